@@ -1,0 +1,13 @@
+# Common compile settings for our own targets (not for third-party code).
+add_library(lumi_options INTERFACE)
+target_compile_options(lumi_options INTERFACE -Wall -Wextra -Wpedantic)
+
+if(WIN32)
+    # Windows 7 headers: NOTIFYICONDATAW is then the full 956-byte record.
+    target_compile_definitions(lumi_options INTERFACE
+        UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX)
+elseif(LUMI_SANITIZE)
+    target_compile_options(lumi_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(lumi_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,45 @@
+// Resource, control and command ids of Lumivane.exe. Shared by the resource
+// script and the code; the numbers are part of the program's interface.
+#pragma once
+
+// Dialog templates
+#define IDD_ABOUTBOX            100
+#define IDD_LUMIVANE_DIALOG     102
+#define IDD_FORM1               138
+#define IDD_FORM2               147
+
+// Icon, strings, menu
+#define IDR_MAINFRAME           128
+#define IDS_ABOUTBOX            101
+#define IDR_MENU_TRAY           153
+
+// Bitmaps
+#define IDB_POPUP_SKIN          129
+#define IDB_POPUP_MASK          131
+#define IDB_PANEL_MASK          140
+#define IDB_PANEL_SKIN          141
+#define IDB_CHANNEL_NORMAL      161
+#define IDB_CHANNEL_ACTIVE      162
+#define IDB_THUMB_NORMAL        163
+#define IDB_THUMB_ACTIVE        164
+
+// "PNG" resources
+#define IDR_PNG_CLOSE           137
+#define IDR_PNG_LOGO            142
+#define IDR_PNG_ARTICLES        143
+#define IDR_PNG_DIAL            149
+#define IDR_PNG_DAY             150
+#define IDR_PNG_DUSK            151
+#define IDR_PNG_NIGHT           152
+
+// Controls
+#define IDC_POPUP_CLOSE         1002
+#define IDC_WARNING_TEXT        1003
+#define IDC_ARTICLES            1004
+#define IDC_HOME                1005
+#define IDC_LEVEL_SLIDER        1007
+
+// Commands
+#define IDM_ABOUTBOX            0x0010
+#define ID_TRAY_EXIT            32771
+#define ID_TRAY_AUTOSTART       32772
