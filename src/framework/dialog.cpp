@@ -1,0 +1,73 @@
+#include "framework/dialog.h"
+
+#include "framework/app.h"
+
+namespace fw {
+
+Dialog::Dialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
+
+HWND Dialog::Owner(HWND parent) const
+{
+    if (parent) return parent;
+    App* app = App::Instance();
+    return app ? app->MainWindow() : nullptr;
+}
+
+INT_PTR Dialog::DoModal()
+{
+    modal_ = true;
+    INT_PTR result = ::DialogBoxParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId_), Owner(parent_),
+                                       &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    modal_ = false;
+    return result;
+}
+
+bool Dialog::Create(UINT templateId, HWND parent)
+{
+    templateId_ = templateId;
+    modal_ = false;
+    HWND hwnd = ::CreateDialogParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId), Owner(parent),
+                                     &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    return hwnd != nullptr;
+}
+
+BOOL Dialog::OnInitDialog()
+{
+    DoDataExchange();
+    return TRUE;
+}
+
+void Dialog::OnOK()
+{
+    ::EndDialog(hwnd(), IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    ::EndDialog(hwnd(), IDCANCEL);
+}
+
+bool Dialog::OnCommand(UINT id, UINT, HWND)
+{
+    switch (id) {
+    case IDOK:     OnOK(); return true;
+    case IDCANCEL: OnCancel(); return true;
+    }
+    return false;
+}
+
+LRESULT Dialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND && OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;
+    return Window::WindowProc(msg, wp, lp);
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp)
+{
+    if (msg != WM_INITDIALOG) return FALSE;
+    auto* self = reinterpret_cast<Dialog*>(lp);
+    if (!self->Attach(hwnd)) return TRUE;
+    return self->OnInitDialog();
+}
+
+}  // namespace fw

@@ -1,0 +1,114 @@
+// One small RAII class per kind of GDI handle. Nothing in a handler frees a
+// DC, object or selection by hand.
+#pragma once
+#include <windows.h>
+
+namespace fw {
+
+// GetDC(window) ... ReleaseDC; a null window gives the screen's DC.
+class ClientDC {
+public:
+    explicit ClientDC(HWND hwnd = nullptr) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+    ~ClientDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
+    ClientDC(const ClientDC&) = delete;
+    ClientDC& operator=(const ClientDC&) = delete;
+    explicit operator bool() const { return dc_ != nullptr; }
+    operator HDC() const { return dc_; }
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+using ScreenDC = ClientDC;
+
+// GetWindowDC ... ReleaseDC: the whole window, non-client area included.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetWindowDC(hwnd)) {}
+    ~WindowDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    explicit operator bool() const { return dc_ != nullptr; }
+    operator HDC() const { return dc_; }
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+class PaintDC {
+public:
+    explicit PaintDC(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {}
+    ~PaintDC() { ::EndPaint(hwnd_, &ps_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    operator HDC() const { return dc_; }
+    const PAINTSTRUCT& paint() const { return ps_; }
+private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
+// CreateCompatibleDC ... DeleteDC. Movable so that widgets can keep one as a
+// member that starts empty.
+class MemoryDC {
+public:
+    MemoryDC() = default;
+    explicit MemoryDC(HDC compatibleWith) : dc_(::CreateCompatibleDC(compatibleWith)) {}
+    ~MemoryDC() { reset(); }
+    MemoryDC(MemoryDC&& other) noexcept : dc_(other.release()) {}
+    MemoryDC& operator=(MemoryDC&& other) noexcept { if (this != &other) { reset(); dc_ = other.release(); } return *this; }
+    explicit operator bool() const { return dc_ != nullptr; }
+    operator HDC() const { return dc_; }
+    HDC get() const { return dc_; }
+    HDC release() { HDC dc = dc_; dc_ = nullptr; return dc; }
+    void reset() { if (dc_) ::DeleteDC(dc_); dc_ = nullptr; }
+private:
+    HDC dc_ = nullptr;
+};
+
+// A GDI object owned until destruction (DeleteObject). T is HBITMAP, HRGN,
+// HBRUSH, HFONT, HPEN.
+template <class T>
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(T handle) : handle_(handle) {}
+    ~GdiObject() { reset(); }
+    GdiObject(GdiObject&& other) noexcept : handle_(other.release()) {}
+    GdiObject& operator=(GdiObject&& other) noexcept { if (this != &other) { reset(other.release()); } return *this; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    operator T() const { return handle_; }
+    T get() const { return handle_; }
+    T release() { T h = handle_; handle_ = nullptr; return h; }
+    void reset(T handle = nullptr) { if (handle_) ::DeleteObject(handle_); handle_ = handle; }
+private:
+    T handle_ = nullptr;
+};
+
+using Bitmap = GdiObject<HBITMAP>;
+using Region = GdiObject<HRGN>;
+using Brush = GdiObject<HBRUSH>;
+using Font = GdiObject<HFONT>;
+
+// Selects an object into a DC and puts the previous one back at scope end.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~Selection() { if (previous_ && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_); }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// Size of a bitmap in pixels (0 x 0 for a null or invalid handle).
+inline SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+}  // namespace fw
