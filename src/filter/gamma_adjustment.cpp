@@ -1,0 +1,61 @@
+#include "filter/gamma_adjustment.h"
+
+#include <type_traits>
+
+#include "filter/ramp_table.h"
+#include "filter/screen_dc.h"
+
+static_assert(std::is_polymorphic_v<CGammaAdjustment> &&
+                  sizeof(CGammaAdjustment) == sizeof(void*),
+              "CGammaAdjustment holds nothing but its vtable pointer");
+
+namespace {
+
+CGammaAdjustment* g_pGammaAdjustment = nullptr;
+
+// The platform's result is ignored: a failed write leaves the display as it
+// was and the program carries on.
+void SetScreenRamp(const GammaRamp& ramp)
+{
+    ScreenDC dc;
+    if (dc)
+        ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&ramp));
+}
+
+}  // namespace
+
+CGammaAdjustment& CGammaAdjustment::Instance()
+{
+    if (!g_pGammaAdjustment)
+        g_pGammaAdjustment = new CGammaAdjustment;
+    return *g_pGammaAdjustment;
+}
+
+CGammaAdjustment* CGammaAdjustment::Existing()
+{
+    return g_pGammaAdjustment;
+}
+
+bool CaptureBaseRamp()
+{
+    CGammaAdjustment::Instance();
+    ScreenDC dc;
+    return dc && ::GetDeviceGammaRamp(dc, &BaseRamp()) != FALSE;
+}
+
+void ApplyFilterLevel(int level)
+{
+    CGammaAdjustment::Instance();
+    // Without a table every row is all zero: a black screen must never be set.
+    if (!IsRampTableBuilt())
+        return;
+    SetScreenRamp(RampTableRow(level));
+}
+
+void RestoreBaseRamp()
+{
+    CGammaAdjustment::Instance();
+    if (!IsRampTableBuilt())
+        return;
+    SetScreenRamp(BaseRamp());
+}
