@@ -9,7 +9,7 @@ App* g_app = nullptr;
 HINSTANCE g_resourceModule = nullptr;
 }
 
-App::App()
+App::App() : appName_(ModuleBaseName())
 {
     g_app = this;
 }
@@ -32,7 +32,6 @@ HINSTANCE App::ResourceModule()
 int App::Run(HINSTANCE instance)
 {
     g_resourceModule = instance;
-    appName_ = ModuleBaseName();
     InitInstance();
     // A dialog-based program has run its whole life inside InitInstance.
     return ExitInstance();

@@ -1,0 +1,28 @@
+// Every key of the settings file (section "conf", narrow text) and of the
+// application profile (section "Config"), listed once.
+#pragma once
+
+namespace settings {
+
+// conf.ini, section "conf"
+constexpr const char kConfSection[] = "conf";
+constexpr const char kAutoStart[] = "autoStart";    // "1" on, "0" off; missing counts as on
+constexpr const char kMshow[] = "mshow";            // "1" once the warning popup was closed
+constexpr const char kVersion[] = "version";        // supplied with the installation
+constexpr const char kChannel[] = "channel";        // supplied with the installation
+constexpr const char kStatServer[] = "statServer";  // scheme://host:port of the statistics server
+constexpr const char kUpdateServer[] = "updateServer";  // base address of the update server
+constexpr const char kSite[] = "site";              // base address of the product web site
+
+// Addresses used when conf.ini names none. They point at no real third party.
+constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";
+constexpr const char kDefaultUpdateServer[] = "http://update.lumivane.example";
+constexpr const char kDefaultSite[] = "http://www.lumivane.example";
+
+// Application profile, section "Config"
+constexpr const wchar_t kProfileSection[] = L"Config";
+constexpr const wchar_t kPos[] = L"Pos";                        // DWORD: last filter level
+constexpr const wchar_t kUid[] = L"UID";                        // string: client identifier
+constexpr const wchar_t kCurrentVersion[] = L"CurrentVersion";  // string: version last reported
+
+}  // namespace settings
