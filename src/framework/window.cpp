@@ -18,6 +18,7 @@ bool Window::Attach(HWND hwnd)
     if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     hwnd_ = hwnd;
+    OnAttached();
     return true;
 }
 

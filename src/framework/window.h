@@ -42,6 +42,9 @@ public:
 
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+    // Called right after the window is subclassed: the place for a control
+    // to adjust its own styles.
+    virtual void OnAttached() {}
     // Called just before the subclass is removed (WM_NCDESTROY).
     virtual void OnDetached() {}
     // A message the parent received on this control's behalf; return true
