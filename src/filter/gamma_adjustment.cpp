@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "filter/ramp_table.h"
-#include "filter/screen_dc.h"
+#include "framework/gdi.h"
 
 static_assert(std::is_polymorphic_v<CGammaAdjustment> &&
                   sizeof(CGammaAdjustment) == sizeof(void*),
@@ -17,7 +17,7 @@ CGammaAdjustment* g_pGammaAdjustment = nullptr;
 // was and the program carries on.
 void SetScreenRamp(const GammaRamp& ramp)
 {
-    ScreenDC dc;
+    fw::ScreenDC dc;
     if (dc)
         ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&ramp));
 }
@@ -39,7 +39,7 @@ CGammaAdjustment* CGammaAdjustment::Existing()
 bool CaptureBaseRamp()
 {
     CGammaAdjustment::Instance();
-    ScreenDC dc;
+    fw::ScreenDC dc;
     return dc && ::GetDeviceGammaRamp(dc, &BaseRamp()) != FALSE;
 }
 
