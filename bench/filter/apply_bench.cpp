@@ -1,0 +1,72 @@
+// Under Wine, on a display with a gamma ramp: the cost of ApplyFilterLevel
+// against a bare SetDeviceGammaRamp of the same rows on a DC held open,
+// over many levels, in one run. Prints both times and their ratio.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "filter/gamma_adjustment.h"
+#include "filter/ramp_table.h"
+#include "framework/gdi.h"
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kLevelsPerRound = 2 * kMaxFilterLevel;  // up and down the table
+
+int LevelAt(int i)
+{
+    const int k = i % kLevelsPerRound;
+    return k <= kMaxFilterLevel ? k : kLevelsPerRound - k;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    return double(to.QuadPart - from.QuadPart) / double(freq.QuadPart);
+}
+
+template <class Body>
+double TimeRound(Body body)
+{
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < kLevelsPerRound; ++i)
+        body(LevelAt(i));
+    QueryPerformanceCounter(&end);
+    return Seconds(start, end) / kLevelsPerRound;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main()
+{
+    if (!CaptureBaseRamp()) {
+        std::fprintf(stderr, "apply_bench: the display has no gamma ramp\n");
+        return 2;
+    }
+    BuildRampTable();
+    fw::ScreenDC dc;
+    std::vector<double> apply, bare;
+    // Interleaved rounds, so that drift in the X server hits both alike.
+    for (int round = 0; round < kRounds; ++round) {
+        apply.push_back(TimeRound([](int level) { ApplyFilterLevel(level); }));
+        bare.push_back(TimeRound([&dc](int level) {
+            ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&RampTableRow(level)));
+        }));
+    }
+    RestoreBaseRamp();
+    const double a = Median(apply), b = Median(bare);
+    std::printf("ApplyFilterLevel %.1f us, bare SetDeviceGammaRamp %.1f us, ratio %.3f\n",
+                a * 1e6, b * 1e6, a / b);
+    return 0;
+}
