@@ -1,0 +1,44 @@
+// GDI+ bitmaps decoded from the program's own "PNG" resources.
+#pragma once
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+namespace widgets {
+
+// Owns at most one GDI+ bitmap; users draw from m_pBitmap directly.
+class CGdiPlusBitmap {
+public:
+    CGdiPlusBitmap() = default;
+    virtual ~CGdiPlusBitmap() = default;
+    CGdiPlusBitmap(const CGdiPlusBitmap&) = delete;
+    CGdiPlusBitmap& operator=(const CGdiPlusBitmap&) = delete;
+
+    Gdiplus::Bitmap* Get() const { return m_pBitmap.get(); }
+
+protected:
+    std::unique_ptr<Gdiplus::Bitmap> m_pBitmap;
+};
+
+// A bitmap decoded from a "PNG" resource. GDI+ may read the encoded bytes
+// at any time, so they are kept in a locked global block that is released
+// only after the bitmap.
+class CGdiPlusBitmapResource : public CGdiPlusBitmap {
+public:
+    CGdiPlusBitmapResource() = default;
+    ~CGdiPlusBitmapResource() override;
+
+    // Replaces what the holder had with PNG resource `id` of the program.
+    // FALSE leaves the holder empty: missing or empty resource, no memory,
+    // no stream, or bytes that do not decode.
+    BOOL LoadFromResource(UINT id);
+    void Clear();
+
+    HGLOBAL Buffer() const { return m_hBuffer; }
+
+private:
+    HGLOBAL m_hBuffer = nullptr;
+};
+
+}  // namespace widgets

@@ -1,0 +1,65 @@
+// CCGdipButton: a push button that shows a PNG picture with alpha over what
+// its parent painted behind it, brightens while the mouse rests on it and
+// shifts by one pixel while pressed. The three looks are composed once, at
+// the first paint after the picture is set, into off-screen surfaces; every
+// later paint is one blit.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+
+#include "framework/gdi.h"
+#include "framework/window.h"
+#include "widgets/gdiplus_bitmap.h"
+
+namespace widgets {
+
+class CCGdipButton : public fw::Window {
+public:
+    CCGdipButton() = default;
+    ~CCGdipButton() override;
+
+    // Makes PNG resource `id` the button's picture; call it before the first
+    // paint. Returns the load result.
+    BOOL SetImageResource(UINT id);
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool OnReflectedMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+    void OnAttached() override;
+
+private:
+    // An off-screen copy of the button's client area.
+    struct Surface {
+        fw::MemoryDC dc;
+        fw::Bitmap bitmap;
+        HGDIOBJ previous = nullptr;
+        Surface() = default;
+        ~Surface() { Reset(); }
+        Surface(const Surface&) = delete;
+        Surface& operator=(const Surface&) = delete;
+        explicit operator bool() const { return static_cast<bool>(dc); }
+        void Create(HDC compatibleWith, SIZE size);
+        void Reset();
+    };
+
+    void BuildSurfaces(HDC dc);
+    void CaptureBackground(SIZE size);
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    void OnMouseMove();
+    LRESULT OnMouseLeave();
+    LRESULT OnMouseHover();
+    SIZE ClientSize() const;
+
+    BOOL m_bBuilt = FALSE;
+    BOOL m_bHovering = FALSE;
+    BOOL m_bTracking = FALSE;
+    std::unique_ptr<CGdiPlusBitmapResource> m_pImage;
+    Surface m_dcBackground;
+    Surface m_dcNormal;
+    Surface m_dcPressed;
+    Surface m_dcHot;
+    Surface* m_pCurrent = nullptr;
+};
+
+}  // namespace widgets

@@ -1,0 +1,30 @@
+// Captionless windows that look like painted objects: the outline comes from
+// a mask bitmap, the background from a skin bitmap, and the user drags the
+// window by its bare body.
+#pragma once
+#include <windows.h>
+
+namespace widgets {
+
+// Gives `hwnd` the region of the mask's non-black pixels (grey counts as
+// inside; only exact black is cut away), sizes the window to the mask and
+// places it at (screen width - 700, screen height / 2 - mask height / 2).
+// `windowDC` is the window's own DC, used as the reference for the memory DC.
+// A null or invalid mask leaves the window as it is.
+void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd);
+
+// WM_ERASEBKGND: paints skin bitmap `skinId` of the application's resources
+// over the window from (0, 0) and returns TRUE (background erased); FALSE
+// with nothing painted when the skin cannot be loaded.
+BOOL PaintSkin(HDC dc, HWND hwnd, UINT skinId);
+
+// WM_NCHITTEST, the hit-test form of dragging: the default result with the
+// client area turned into caption, so a press on the bare body moves the
+// window.
+LRESULT BodyAsCaption(LRESULT defaultHitTest);
+
+// WM_LBUTTONDOWN, the system-command form of dragging: runs the system's
+// move loop; returns once the user has released the button.
+void DragWithMouse(HWND hwnd);
+
+}  // namespace widgets
