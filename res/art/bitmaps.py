@@ -2,7 +2,7 @@
 the popup's solid bars. Sizes, colours and spans are part of the program's
 geometry, so each function checks what it made."""
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageDraw
 
 from drawing import Canvas
 
@@ -32,8 +32,8 @@ def pill_coverage(size, left, top, right, bottom):
     d.ellipse([x1 - diameter + 1, y0, x1, y1], fill=255)
     d.rectangle([x0 + diameter // 2, y0, x1 - diameter // 2, y1], fill=255)
     cov = m.resize(size, Image.BOX)
-    # Every pixel the shape touches must count as inside, however little.
-    cov = ImageChops.lighter(cov, m.resize(size, Image.BOX).point(lambda v: 1 if v else 0))
+    # A pixel the shape touches at all keeps a grey of at least 1 (one
+    # subsample in 256 rounds up), so the spans are exact.
     assert cov.getbbox() == (left, top, right + 1, bottom + 1), cov.getbbox()
     return cov
 

@@ -14,15 +14,15 @@ WARM_WHITE = (255, 244, 214)
 
 def logo(size, shadow=False):
     """The application's badge: an amber crescent and a spark of starlight on
-    a night-blue disc inside a warm rim. Drawn in a 100-unit square."""
+    a night-blue disc inside a warm rim. Drawn in a 100-unit square; with a
+    shadow (the icon) the disc shrinks a little to leave it room."""
     c = Canvas(size, size)
     k = size / 100.0
 
     def u(v):
         return v * k
 
-    r_disc = 46.0 if shadow else 48.0
-    cx = cy = 50.0 if not shadow else 49.0
+    r_disc, cx, cy = (46.0, 49.0, 49.0) if shadow else (48.0, 50.0, 50.0)
     if shadow:
         soft = c.blur(c.circle(u(cx), u(cy + 1.6), u(r_disc)), u(2.2))
         c.fill(soft, (0, 0, 0), 0.45)
