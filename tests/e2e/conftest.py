@@ -1,0 +1,129 @@
+"""Fixtures of the end-to-end tests; see lumitest for what each object offers.
+
+Session: `display` (an Xorg dummy display of its own, or $LUMI_DISPLAY) and
+`wine` (a prefix of its own on it). Per test: `exe_dir` (a fresh folder with a
+copy of Lumivane.exe), `lumivane` (starts it; cleans the profile before and
+kills what is left after), `identity_ramp`, `http_server`.
+"""
+import os
+import re
+import signal
+import tempfile
+
+import pytest
+
+from lumitest import app, display as displays, gamma, x11
+from lumitest.httpserver import HttpServer
+from lumitest.paths import lumivane_exe
+from lumitest.wine import Wine
+
+
+# -- a time limit per test phase, with plain signals ------------------------
+
+def pytest_addoption(parser):
+    parser.addini("lumi_timeout", "seconds each phase of a test (setup, call, "
+                  "teardown) may take; 0 for no limit", default="300")
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "timeout(seconds): time limit of each phase "
+                            "of this test instead of lumi_timeout")
+
+
+def _limit(item):
+    marker = item.get_closest_marker("timeout")
+    return float(marker.args[0]) if marker else float(item.config.getini("lumi_timeout"))
+
+
+def _on_alarm(signum, frame):
+    pytest.fail("time limit reached (lumi_timeout or the timeout marker)")
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_setup(item):
+    yield from _limited(item)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_call(item):
+    yield from _limited(item)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_teardown(item):
+    yield from _limited(item)
+
+
+def _limited(item):
+    seconds = _limit(item)
+    if seconds <= 0:
+        yield
+        return
+    previous = signal.signal(signal.SIGALRM, _on_alarm)
+    signal.setitimer(signal.ITIMER_REAL, seconds)
+    try:
+        yield
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+
+
+# -- session: display and prefix --------------------------------------------
+
+@pytest.fixture(scope="session")
+def display(tmp_path_factory):
+    name = os.environ.get("LUMI_DISPLAY")
+    if name:
+        screen = displays.existing(name)
+    else:
+        screen = displays.start_xorg_dummy(tmp_path_factory.mktemp("xorg"))
+    x11.set_default_display(screen)
+    yield screen
+    screen.stop()
+
+
+@pytest.fixture(scope="session")
+def wine(display, tmp_path_factory):
+    prefix = Wine(tmp_path_factory.mktemp("wineprefix"), display.name)
+    try:
+        prefix.boot()
+        yield prefix
+    finally:
+        prefix.shutdown()
+
+
+# -- per test ---------------------------------------------------------------
+
+@pytest.fixture
+def identity_ramp(display):
+    gamma.reset_identity(display)
+    yield display
+    gamma.reset_identity(display)
+
+
+@pytest.fixture
+def exe_dir(wine, request):
+    exe = lumivane_exe()
+    if not exe.exists():
+        pytest.skip(f"Lumivane.exe is not built yet ({exe} is missing; run scripts/build)")
+    parent = wine.drive_c / "lumitest"
+    parent.mkdir(exist_ok=True)
+    name = re.sub(r"[^A-Za-z0-9_-]+", "_", request.node.name)[:40]
+    folder = tempfile.mkdtemp(prefix=name + "-", dir=parent)
+    os.rmdir(folder)  # ExeDir makes it afresh
+    return app.ExeDir(wine, folder, exe)
+
+
+@pytest.fixture
+def lumivane(wine, exe_dir):
+    wine.kill_processes(list(wine.processes()))
+    app.clean_profile(wine)
+    handle = app.Lumivane(wine, exe_dir)
+    yield handle
+    handle.stop_all()
+
+
+@pytest.fixture
+def http_server():
+    with HttpServer() as server:
+        yield server
