@@ -8,6 +8,8 @@
 namespace widgets {
 namespace {
 
+constexpr DWORD kPatternAnd = 0x00A000C9;  // destination AND pattern
+
 HBITMAP LoadAppBitmap(UINT id)
 {
     return ::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(id));
@@ -50,6 +52,13 @@ bool CBitmapSlider::Thumb::Load(UINT id)
 
     fw::MemoryDC thumbDC(nullptr), maskDC(nullptr);
     fw::Selection thumbSelected(thumbDC, picture), maskSelected(maskDC, mask);
+    // The fourth byte of a 32-bit picture is no part of its colour, yet some
+    // GDIs compare it when converting to monochrome: AND it away (white
+    // pattern) so that the mask follows the colours alone.
+    {
+        fw::Selection white(thumbDC, ::GetStockObject(WHITE_BRUSH));
+        ::PatBlt(thumbDC, 0, 0, size.cx, size.cy, kPatternAnd);
+    }
     ::SetBkColor(thumbDC, ::GetPixel(thumbDC, 0, 0));
     ::BitBlt(maskDC, 0, 0, size.cx, size.cy, thumbDC, 0, 0, SRCCOPY);
     ::SetTextColor(thumbDC, RGB(255, 255, 255));

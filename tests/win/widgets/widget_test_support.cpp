@@ -110,8 +110,8 @@ LRESULT HostDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND: {
         RECT client{};
         ::GetClientRect(hwnd(), &client);
-        fw::Brush background(::CreateSolidBrush(kBackground));
-        ::FillRect(reinterpret_cast<HDC>(wp), &client, background);
+        fw::Brush brush(::CreateSolidBrush(background));
+        ::FillRect(reinterpret_cast<HDC>(wp), &client, brush);
         return TRUE;
     }
     case WM_SLIDER_MOVING:

@@ -54,6 +54,7 @@ public:
     widgets::CCGdipButton home;
     widgets::CCGdipButton articles;
     widgets::CBitmapSlider slider;
+    COLORREF background = kBackground;
     std::vector<Received> received;
 
     // Runs the queue and returns what arrived meanwhile.

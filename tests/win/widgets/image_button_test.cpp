@@ -1,0 +1,186 @@
+#include "widgets/image_button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "resource.h"
+#include "widget_test_support.h"
+#include "widgets_test_ids.h"
+
+namespace widgets_test {
+namespace {
+
+constexpr int kButtonX = 10, kButtonY = 10, kButtonSize = 32;
+constexpr int kTolerance = 2;  // GDI+ rounds its blending and matrix
+
+// The test picture (data/generate.py): 24 x 24, an opaque gradient in the
+// top-left 16 x 16, a half-transparent blue band to its right.
+struct Rgba { double r, g, b, a; };
+Rgba Picture(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= 24 || y >= 24) return {0, 0, 0, 0};
+    if (x < 16 && y < 16) return {20.0 + 15 * x, 20.0 + 10 * y, 120, 255};
+    if (y < 8) return {0, 0, 255, 128};
+    return {0, 0, 0, 0};
+}
+
+Rgba Brightened(Rgba c)
+{
+    const auto up = [](double v) { return std::min(255.0, 1.05 * v + 0.05 * 255); };
+    return {up(c.r), up(c.g), up(c.b), c.a};
+}
+
+COLORREF Over(Rgba c, COLORREF background)
+{
+    const auto mix = [&](double v, int under) { return static_cast<int>(std::lround((v * c.a + under * (255 - c.a)) / 255)); };
+    return RGB(mix(c.r, GetRValue(background)), mix(c.g, GetGValue(background)), mix(c.b, GetBValue(background)));
+}
+
+using Expected = std::function<COLORREF(int x, int y)>;
+
+// Compares every pixel of the button with what a look should show.
+void ExpectLook(const Pixels& shown, const Expected& expected, const char* look)
+{
+    ASSERT_EQ(shown.width, kButtonSize) << look;
+    int wrong = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (!Near(shown.at(x, y), expected(x, y), kTolerance) && wrong++ < 5)
+                ADD_FAILURE() << look << " (" << x << ", " << y << "): " << std::hex << shown.at(x, y) << " instead of "
+                              << expected(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << look;
+}
+
+const COLORREF kBg = HostDialog::kBackground;
+const Expected kNormal = [](int x, int y) { return Over(Picture(x, y), kBg); };
+const Expected kPressed = [](int x, int y) { return Over(Picture(x - 1, y - 1), kBg); };
+const Expected kHot = [](int x, int y) { return Over(Brightened(Picture(x, y)), kBg); };
+const Expected kBackgroundOnly = [](int, int) { return kBg; };
+
+// Real mouse input at a point of the host's client area.
+void Mouse(HWND host, POINT client, DWORD flags = 0)
+{
+    ::ClientToScreen(host, &client);
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (client.x * 65535 + cx / 2) / cx;
+    in.mi.dy = (client.y * 65535 + cy / 2) / cy;
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+class ImageButtonTest : public ::testing::Test {
+protected:
+    ImageButtonTest() : host_(IDD_TEST_HOST) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(host_.hwnd());
+        Mouse(host_, {-50, -50});  // the mouse starts away from the host
+        ::SetWindowPos(host_.home, nullptr, kButtonX, kButtonY, kButtonSize, kButtonSize, SWP_NOZORDER);
+        ::SetWindowPos(host_.articles, nullptr, 60, kButtonY, kButtonSize, kButtonSize, SWP_NOZORDER);
+        ::SetWindowPos(host_.slider, nullptr, 0, 60, 10, 10, SWP_NOZORDER | SWP_HIDEWINDOW);
+    }
+
+    void Show()
+    {
+        ::SetWindowPos(host_, HWND_TOPMOST, 200, 200, 120, 80, SWP_SHOWWINDOW);
+        Pump(100);
+        host_.Take();
+    }
+
+    // BN_CLICKED and BN_DOUBLECLICKED of button 1005 since the last call.
+    std::pair<int, int> Clicks()
+    {
+        int clicks = 0, doubleClicks = 0;
+        for (const Received& r : host_.Take()) {
+            if (r.message != WM_COMMAND || LOWORD(r.wp) != IDC_HOME) continue;
+            clicks += HIWORD(r.wp) == BN_CLICKED;
+            doubleClicks += HIWORD(r.wp) == BN_DOUBLECLICKED;
+        }
+        return {clicks, doubleClicks};
+    }
+
+    static constexpr POINT kOnButton{kButtonX + 20, kButtonY + 20};
+    static constexpr POINT kOffButton{100, 70};
+    HostDialog host_;
+};
+
+TEST_F(ImageButtonTest, BecomesOwnerDrawnWhenBound)
+{
+    EXPECT_EQ(::GetWindowLongW(host_.home, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+TEST_F(ImageButtonTest, ShowsNormalHotAndPressedLooks)
+{
+    ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+    Show();
+    ExpectLook(Capture(host_.home), kNormal, "normal");
+
+    Mouse(host_, kOnButton);
+    Pump(200);
+    ExpectLook(Capture(host_.home), kHot, "hot");
+
+    Mouse(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
+    Pump(100);
+    ExpectLook(Capture(host_.home), kPressed, "pressed");
+    EXPECT_EQ(Clicks(), std::make_pair(0, 0));
+
+    // Releasing on the button clicks it; the mouse still rests there.
+    Mouse(host_, kOnButton, MOUSEEVENTF_LEFTUP);
+    Pump(100);
+    EXPECT_EQ(Clicks(), std::make_pair(1, 0));
+    ExpectLook(Capture(host_.home), kHot, "hot after the click");
+
+    Mouse(host_, kOffButton);
+    Pump(200);
+    ExpectLook(Capture(host_.home), kNormal, "normal after leaving");
+}
+
+TEST_F(ImageButtonTest, LooksAreComposedOnceOverTheFirstBackground)
+{
+    ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+    Show();
+    host_.background = RGB(200, 30, 30);
+    ::RedrawWindow(host_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ExpectLook(Capture(host_.home), kNormal, "normal over the old background");
+    EXPECT_EQ(Capture(host_).at(5, 5), RGB(200, 30, 30));
+}
+
+TEST_F(ImageButtonTest, DoubleClickActsAsTwoClicks)
+{
+    ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+    Show();
+    Mouse(host_, kOnButton);
+    for (int i = 0; i < 2; ++i) {
+        Mouse(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
+        Mouse(host_, kOnButton, MOUSEEVENTF_LEFTUP);
+    }
+    Pump(200);
+    EXPECT_EQ(Clicks(), std::make_pair(2, 0));
+}
+
+// Without a picture the button shows the parent's background: never given
+// one, it draws nothing; given one that did not load, its looks hold only
+// the captured background.
+TEST_F(ImageButtonTest, WithoutAPictureShowsTheBackground)
+{
+    EXPECT_FALSE(host_.articles.SetImageResource(IDR_TEST_NOT_IMAGE));
+    Show();
+    ExpectLook(Capture(host_.home), kBackgroundOnly, "never given a picture");
+    ExpectLook(Capture(host_.articles), kBackgroundOnly, "picture that did not load");
+    Mouse(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTDOWN);
+    Pump(100);
+    ExpectLook(Capture(host_.articles), kBackgroundOnly, "pressed, picture that did not load");
+    Mouse(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTUP);
+    Pump(100);
+}
+
+}  // namespace
+}  // namespace widgets_test
