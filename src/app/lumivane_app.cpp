@@ -7,13 +7,13 @@
 
 #include "framework/dialog.h"
 #include "resource.h"
+#include "settings/keys.h"
 
 namespace {
 
 // The digit groups are unusual but other copies of the program look for
 // exactly this name; it has no namespace prefix, so it is per logon session.
 constexpr wchar_t kSingleInstanceMutex[] = L"{3221377921-9F67-42e7-BE3F-73F10788a5}";
-constexpr wchar_t kRegistryKey[] = L"应用程序向导生成的本地应用程序";
 
 // Never closed: the mutex marks this copy as running until the process ends.
 void EndIfAlreadyRunning()
@@ -34,7 +34,7 @@ BOOL CLumivaneApp::InitInstance()
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    SetRegistryKey(kRegistryKey);
+    SetRegistryKey(settings::kRegistryKey);
 
     fw::Dialog host(IDD_LUMIVANE_DIALOG);
     SetMainWindow(&host);

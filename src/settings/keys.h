@@ -19,7 +19,8 @@ constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";
 constexpr const char kDefaultUpdateServer[] = "http://update.lumivane.example";
 constexpr const char kDefaultSite[] = "http://www.lumivane.example";
 
-// Application profile, section "Config"
+// Application profile: HKCU\Software\<kRegistryKey>\<application name>\Config
+constexpr const wchar_t kRegistryKey[] = L"应用程序向导生成的本地应用程序";
 constexpr const wchar_t kProfileSection[] = L"Config";
 constexpr const wchar_t kPos[] = L"Pos";                        // DWORD: last filter level
 constexpr const wchar_t kUid[] = L"UID";                        // string: client identifier

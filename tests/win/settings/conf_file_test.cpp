@@ -1,0 +1,110 @@
+// conf.ini beside the running executable: what users and installers edit.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "settings/conf_file.h"
+#include "settings/keys.h"
+
+namespace {
+
+std::string ConfPath()
+{
+    char exe[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string path = exe;
+    return path.substr(0, path.rfind('\\') + 1) + "conf.ini";
+}
+
+class ConfFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { Remove(); }
+    void TearDown() override { Remove(); }
+    static void Remove()
+    {
+        ::SetFileAttributesA(ConfPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(ConfPath().c_str());
+    }
+    static std::string Read(const char* key)
+    {
+        char buffer[settings::kConfValueBufferSize];
+        std::memset(buffer, 'x', sizeof buffer);
+        settings::ReadConfValue(key, buffer);
+        return buffer;
+    }
+    static std::string FileText()
+    {
+        std::ifstream in(ConfPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ConfFileTest, MissingFileOrKeyReadsEmpty)
+{
+    EXPECT_EQ(Read(settings::kAutoStart), "");
+    settings::WriteConfValue(settings::kMshow, "1");
+    EXPECT_EQ(Read(settings::kAutoStart), "");
+}
+
+TEST_F(ConfFileTest, WritingCreatesTheFileAndSection)
+{
+    settings::WriteConfValue(settings::kAutoStart, "1");
+    settings::WriteConfValue(settings::kMshow, "1");
+    settings::WriteConfValue(settings::kAutoStart, "0");
+
+    EXPECT_EQ(Read(settings::kAutoStart), "0");
+    EXPECT_EQ(Read(settings::kMshow), "1");
+    const std::string text = FileText();
+    EXPECT_NE(text.find("[conf]"), std::string::npos) << text;
+    EXPECT_NE(text.find("autoStart=0"), std::string::npos) << text;
+}
+
+TEST_F(ConfFileTest, InstallerValuesAreReadInTheAnsiCodePage)
+{
+    {
+        std::ofstream out(ConfPath(), std::ios::binary);
+        out << "[conf]\r\nversion=2.1.0 beta\r\nchannel=web\r\n";
+    }
+    EXPECT_EQ(Read(settings::kVersion), "2.1.0 beta");
+    EXPECT_EQ(Read(settings::kChannel), "web");
+    EXPECT_EQ(settings::ReadConfString(settings::kChannel), "web");
+}
+
+TEST_F(ConfFileTest, LongValuesAreCutTo254Characters)
+{
+    const std::string value(300, 'v');
+    settings::WriteConfValue(settings::kVersion, value.c_str());
+    const std::string read = Read(settings::kVersion);
+    EXPECT_EQ(read.size(), 254u);
+    EXPECT_EQ(read, value.substr(0, 254));
+}
+
+TEST_F(ConfFileTest, AFileThatCannotBeWrittenFailsSilentlyAndKeepsItsValue)
+{
+    settings::WriteConfValue(settings::kMshow, "0");
+    // Another program holds the file open for reading only.
+    HANDLE held = ::CreateFileA(ConfPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    settings::WriteConfValue(settings::kMshow, "1");
+    ::CloseHandle(held);
+
+    EXPECT_EQ(FileText().find("mshow=1"), std::string::npos) << FileText();
+    EXPECT_EQ(Read(settings::kMshow), "0");
+}
+
+TEST_F(ConfFileTest, AddressesFallBackToTheBuiltInDefaults)
+{
+    EXPECT_EQ(settings::ReadConfAddress(settings::kStatServer, settings::kDefaultStatServer),
+              settings::kDefaultStatServer);
+    settings::WriteConfValue(settings::kStatServer, "http://127.0.0.1:9");
+    EXPECT_EQ(settings::ReadConfAddress(settings::kStatServer, settings::kDefaultStatServer), "http://127.0.0.1:9");
+}
+
+}  // namespace
