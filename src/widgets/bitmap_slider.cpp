@@ -52,9 +52,9 @@ bool CBitmapSlider::Thumb::Load(UINT id)
 
     fw::MemoryDC thumbDC(nullptr), maskDC(nullptr);
     fw::Selection thumbSelected(thumbDC, picture), maskSelected(maskDC, mask);
-    // The fourth byte of a 32-bit picture is no part of its colour, yet some
-    // GDIs compare it when converting to monochrome: AND it away (white
-    // pattern) so that the mask follows the colours alone.
+    // The fourth byte of a 32-bit picture is no part of its colour, yet
+    // Wine's GDI compares it when converting to monochrome: AND it away with
+    // a white pattern so that the mask follows the colours alone.
     {
         fw::Selection white(thumbDC, ::GetStockObject(WHITE_BRUSH));
         ::PatBlt(thumbDC, 0, 0, size.cx, size.cy, kPatternAnd);

@@ -9,6 +9,7 @@
 
 #include "framework/gdi.h"
 #include "framework/window.h"
+#include "resource.h"
 #include "widget_test_support.h"
 #include "widgets_test_ids.h"
 
@@ -197,6 +198,43 @@ TEST(SetRegionFromMask, SizesAndPlacesTheWindow)
         RECT box{};
         ::GetRgnBox(region, &box);
         EXPECT_TRUE(box.left == 0 && box.top == 0 && box.right == width && box.bottom == height) << width;
+    }
+}
+
+// The program's own masks: the panel's pill with grey edges and the
+// popup's plain rectangle.
+TEST(SetRegionFromMask, ProgramMasksGiveTheirOutline)
+{
+    struct Case { UINT id; int width; int height; };
+    constexpr Case kCases[] = {{IDB_PANEL_MASK, 355, 109}, {IDB_POPUP_MASK, 245, 33}};
+    for (auto [id, width, height] : kCases) {
+        fw::Bitmap mask(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
+        const Pixels pixels = Read(mask);
+        ShapedWindow window(IDB_TEST_SKIN, ShapedWindow::Drag::None);
+        Shape(window, mask);
+        const RECT r = WindowRect(window);
+        EXPECT_EQ(r.right - r.left, width) << id;
+        EXPECT_EQ(r.bottom - r.top, height) << id;
+
+        fw::Region region(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(window, region), ERROR) << id;
+        int wrong = 0, inside = 0, grey = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = pixels.at(x, y);
+                const bool in = ::PtInRegion(region, x, y) != FALSE;
+                wrong += in != (c != RGB(0, 0, 0));
+                inside += in;
+                grey += in && c != RGB(255, 255, 255);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << id;
+        EXPECT_GT(inside, 0) << id;
+        if (id == IDB_PANEL_MASK) {
+            EXPECT_GT(grey, 0);  // the anti-aliased edge belongs to the window
+        } else {
+            EXPECT_EQ(inside, width * height);
+        }
     }
 }
 
