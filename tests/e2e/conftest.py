@@ -102,10 +102,11 @@ def identity_ramp(display):
 
 
 @pytest.fixture
-def exe_dir(wine, request):
+def exe_dir(request):
     exe = lumivane_exe()
     if not exe.exists():
         pytest.skip(f"Lumivane.exe is not built yet ({exe} is missing; run scripts/build)")
+    wine = request.getfixturevalue("wine")  # only now: booting a prefix takes seconds
     parent = wine.drive_c / "lumitest"
     parent.mkdir(exist_ok=True)
     name = re.sub(r"[^A-Za-z0-9_-]+", "_", request.node.name)[:40]

@@ -2,9 +2,14 @@
 program that draws on the screen."""
 import time
 
+import pytest
 from PIL import Image
 
-from lumitest import app, wait_until, x11
+from lumitest import app, lumivane_exe, wait_until, x11
+
+pytestmark = pytest.mark.skipif(
+    not lumivane_exe().exists(),
+    reason=f"Lumivane.exe is not built yet ({lumivane_exe()} is missing; run scripts/build)")
 
 
 def observable_state(lumivane, display, http_server):

@@ -105,11 +105,15 @@ def test_z_drive_maps_the_unix_root(wine, tmp_path):
     assert wine.unix_path("Z:\\tmp") == wine.unix_path("Z:\\").joinpath("tmp")
 
 
-def test_process_handle_tracks_windows_and_stop_removes_them(wine, display, tmp_path):
+def _notepad_copy(wine, tmp_path):
     """Any GUI program will do: a copy of Wine's notepad stands in for the exe."""
     folder = app.ExeDir(wine, wine.drive_c / "lumitest" / tmp_path.name,
                         wine.unix_path("C:\\windows\\notepad.exe"), "Stand-in.exe")
-    process = app.Process(wine, folder.exe)
+    return app.Process(wine, folder.exe)
+
+
+def test_process_handle_tracks_windows_and_stop_removes_them(wine, display, tmp_path):
+    process = _notepad_copy(wine, tmp_path)
     try:
         wids = process.wait_for_window(timeout=30)
         assert set(wids) <= set(x11.search(cls="^stand-in\\.exe$"))
@@ -122,6 +126,20 @@ def test_process_handle_tracks_windows_and_stop_removes_them(wine, display, tmp_
     assert not process.running()
     assert not x11.search(cls="^stand-in\\.exe$")
     assert process.pid not in wine.processes()
+
+
+def test_clicks_and_keys_reach_the_program(wine, tmp_path):
+    process = _notepad_copy(wine, tmp_path)
+    try:
+        (main,) = process.wait_for_window(timeout=30)
+        x11.click(main, 20, 10)  # the menu bar's first menu
+        popup = wait_until(lambda: set(process.windows(visible=True)) - {main}, 10,
+                           message="the menu to open")
+        assert set(popup) <= set(x11.search(cls="^stand-in\\.exe$", visible=True))
+        x11.key(main, "alt+F4")
+        assert process.wait(timeout=10) == 0
+    finally:
+        process.stop()
 
 
 def test_screenshot_is_a_png_of_the_whole_screen(display, tmp_path):

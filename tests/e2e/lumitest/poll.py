@@ -10,8 +10,8 @@ def wait_until(predicate, timeout=10.0, interval=0.1, message=None):
     """Calls predicate until it returns a true value, and returns that value.
 
     Raises WaitTimeout (an AssertionError, so a test fails with the message)
-    when timeout seconds pass first. The predicate is always called at least
-    once more after the deadline, so a slow last poll is not lost.
+    when the predicate has not succeeded by the time timeout seconds have
+    passed; it is checked once more at the deadline, after the last pause.
     """
     deadline = time.monotonic() + timeout
     while True:

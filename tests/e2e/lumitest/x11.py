@@ -11,6 +11,8 @@ import subprocess
 from pathlib import Path
 
 _default_display = None
+_CHILD_LINE = re.compile(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+"
+                         r"\+(-?\d+)\+(-?\d+)\s*$", re.MULTILINE)
 
 
 def set_default_display(display):
@@ -84,8 +86,8 @@ def top_level_windows(display=None, visible=True):
     visible ones only, by default)."""
     out = _run(["xwininfo", "-root", "-children"], display).stdout
     windows = {}
-    for match in re.finditer(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$",
-                             out, re.MULTILINE):
+    # e.g.   0x400008 "Wine System Tray": ("explorer.exe" "explorer.exe")  160x20+1120+780  +1120+780
+    for match in _CHILD_LINE.finditer(out):
         wid = int(match.group(1), 16)
         if visible and not is_viewable(wid, display):
             continue
