@@ -58,7 +58,16 @@ bool Dialog::OnCommand(UINT id, UINT, HWND)
 
 LRESULT Dialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_COMMAND && OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;
+    switch (msg) {
+    case WM_COMMAND:
+        if (OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        // The system menu keeps its own states.
+        if (!HIWORD(lp))
+            UpdateMenuCommands(reinterpret_cast<HMENU>(wp), [this](const CmdUI& ui) { return OnUpdateCommand(ui); });
+        break;
+    }
     return Window::WindowProc(msg, wp, lp);
 }
 

@@ -4,6 +4,7 @@
 // starts initialisation and otherwise leaves everything to the default
 // dialog handling.
 #pragma once
+#include "framework/menu_update.h"
 #include "framework/window.h"
 
 namespace fw {
@@ -30,6 +31,9 @@ protected:
     virtual void OnCancel();
     // WM_COMMAND; return true when handled.
     virtual bool OnCommand(UINT id, UINT code, HWND control);
+    // The update handler of one menu item, called for each item of a popup
+    // menu about to open; return true when the id is handled here.
+    virtual bool OnUpdateCommand(const CmdUI&) { return false; }
 
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

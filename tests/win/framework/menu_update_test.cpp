@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "framework/dialog.h"
 #include "framework/menu_update.h"
+#include "test_ids.h"
 
 namespace {
 
@@ -60,6 +62,42 @@ TEST_F(MenuUpdateTest, AHandlerThatRemovesItemsDoesNotMakeTheWalkSkipOthers)
         return true;
     });
     EXPECT_EQ(seen, (std::vector<UINT>{10, 20, 30}));
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog whose update handler checks item 10 whenever a menu opens.
+class CheckingDialog : public fw::Dialog {
+public:
+    CheckingDialog() : fw::Dialog(0) {}
+    bool checked = true;
+
+protected:
+    bool OnUpdateCommand(const fw::CmdUI& ui) override
+    {
+        if (ui.id() != 10) return false;
+        ui.SetCheck(checked);
+        return true;
+    }
+};
+
+TEST_F(MenuUpdateTest, DialogsRunTheWalkWhenAPopupMenuOpens)
+{
+    CheckingDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST));
+    dialog.checked = false;
+    ::SendMessageW(dialog.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    EXPECT_FALSE(Checked(10));
+    dialog.checked = true;
+    ::SendMessageW(dialog.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    EXPECT_TRUE(Checked(10));
+    // The window menu is left alone.
+    dialog.checked = false;
+    ::SendMessageW(dialog.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_TRUE(Checked(10));
+    ::DestroyWindow(dialog.hwnd());
 }
 
 }  // namespace
