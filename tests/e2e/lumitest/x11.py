@@ -125,8 +125,10 @@ def screenshot(display, path):
     return path
 
 
-def tray_window(display=None):
+def tray_window(display=None, visible=True):
     """Id of the window Wine draws the tray icons in when no tray manager
-    runs, or None while there is none."""
-    ids = search(name="^Wine System Tray$", display=display)
+    runs (icons side by side from its left edge, the first at (10, 10)), or
+    None. Wine hides it a moment after the last icon goes, so by default
+    only a shown one counts: None then means no icon is on show."""
+    ids = search(name="^Wine System Tray$", visible=visible, display=display)
     return ids[0] if ids else None
