@@ -116,7 +116,8 @@ def exe_dir(request):
 
 
 @pytest.fixture
-def lumivane(wine, exe_dir):
+def lumivane(exe_dir):
+    wine = exe_dir.wine
     wine.kill_processes(list(wine.processes()))
     app.clean_profile(wine)
     handle = app.Lumivane(wine, exe_dir)
