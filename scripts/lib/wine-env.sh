@@ -6,7 +6,8 @@ lumi_wine_env() {
     export WINEARCH=win32 WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     # The program is written for the Simplified Chinese code pages (936).
-    export LC_ALL=zh_CN.UTF-8
+    # The locale is compiled into build/locale when the system has none;
+    # LOCPATH comes first so that the shell itself finds it too.
     if ! locale -a 2>/dev/null | grep -qx 'zh_CN.utf8'; then
         if [ ! -f "$out/locale/zh_CN.UTF-8/LC_CTYPE" ]; then
             mkdir -p "$out/locale"
@@ -15,6 +16,7 @@ lumi_wine_env() {
         fi
         export LOCPATH="$out/locale"
     fi
+    export LC_ALL=zh_CN.UTF-8
 }
 
 # Starts an X server on the first free display number from $1 (Xorg with the
