@@ -1,6 +1,7 @@
-// Renders the widgets as the program shows them - the slider with its real
-// bitmaps and the logo button normal and under the mouse - and saves the
-// picture as docs/widgets.png for the README.
+// Renders the widgets as the program shows them - the logo button normal
+// (left), the slider with its real bitmaps, the logo button under the mouse
+// (right) - and saves the picture as docs/widgets.png for the README. No
+// text is drawn, so the picture changes only when the widgets' look does.
 #include <gtest/gtest.h>
 
 #include <objbase.h>
@@ -14,7 +15,7 @@ namespace widgets_test {
 namespace {
 
 constexpr COLORREF kPanelBlue = RGB(26, 76, 113);
-constexpr int kWidth = 360, kHeight = 112;
+constexpr int kWidth = 360, kHeight = 92;
 constexpr RECT kNormalButton{20, 16, 80, 76}, kHoverButton{280, 16, 340, 76};
 constexpr POINT kSlider{100, 28};
 // PNG encoder of GDI+.
@@ -58,9 +59,6 @@ TEST(WidgetsScreenshot, SliderAndLogoButtonNormalAndHover)
     HostDialog host(IDD_TEST_HOST);
     ASSERT_TRUE(host.hwnd());
     host.background = kPanelBlue;
-    host.labels = {{{kNormalButton.left - 10, 84, kNormalButton.right + 10, 104}, L"normal"},
-                   {{kHoverButton.left - 10, 84, kHoverButton.right + 10, 104}, L"hover"},
-                   {{kSlider.x, 84, kSlider.x + 160, 104}, L"level slider"}};
     Place(host.home, kNormalButton);
     Place(host.articles, kHoverButton);
     host.home.SetImageResource(IDR_PNG_LOGO);

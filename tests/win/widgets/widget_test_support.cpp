@@ -110,14 +110,8 @@ LRESULT HostDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND: {
         RECT client{};
         ::GetClientRect(hwnd(), &client);
-        const HDC dc = reinterpret_cast<HDC>(wp);
         fw::Brush brush(::CreateSolidBrush(background));
-        ::FillRect(dc, &client, brush);
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, RGB(255, 255, 255));
-        fw::Selection font(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        for (auto& [where, text] : labels)
-            ::DrawTextW(dc, text.c_str(), -1, &where, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        ::FillRect(reinterpret_cast<HDC>(wp), &client, brush);
         return TRUE;
     }
     case WM_SLIDER_MOVING:

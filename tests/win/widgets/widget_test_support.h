@@ -6,7 +6,6 @@
 #include <gdiplus.h>
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "framework/dialog.h"
@@ -56,8 +55,6 @@ public:
     widgets::CCGdipButton articles;
     widgets::CBitmapSlider slider;
     COLORREF background = kBackground;
-    // Texts painted on the background, white, centred in their rectangles.
-    std::vector<std::pair<RECT, std::wstring>> labels;
     std::vector<Received> received;
 
     // Runs the queue and returns what arrived meanwhile.
