@@ -7,7 +7,8 @@ lumi_wine_env() {
     export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     # The program is written for the Simplified Chinese code pages (936).
     # The locale is compiled into build/locale when the system has none;
-    # LOCPATH comes first so that the shell itself finds it too.
+    # The shell itself cannot load a compiled locale (it does not read
+    # LOCPATH), hence its warning is silenced; Wine and the tools can.
     if ! locale -a 2>/dev/null | grep -qx 'zh_CN.utf8'; then
         if [ ! -f "$out/locale/zh_CN.UTF-8/LC_CTYPE" ]; then
             mkdir -p "$out/locale"
@@ -16,7 +17,7 @@ lumi_wine_env() {
         fi
         export LOCPATH="$out/locale"
     fi
-    export LC_ALL=zh_CN.UTF-8
+    export LC_ALL=zh_CN.UTF-8 2>/dev/null
 }
 
 # Starts an X server on the first free display number from $1 (Xorg with the
