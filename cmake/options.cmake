@@ -2,6 +2,15 @@
 add_library(lumi_options INTERFACE)
 target_compile_options(lumi_options INTERFACE -Wall -Wextra -Wpedantic)
 
+# Numbers that the program truncates (ramp entries, slider pixels) must come
+# out the same in the native tests and in the exe: plain IEEE doubles, no
+# fused multiply-add, and SSE2 rather than the x87 unit's 80-bit
+# intermediates on 32-bit x86.
+target_compile_options(lumi_options INTERFACE -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
+    target_compile_options(lumi_options INTERFACE -msse2 -mfpmath=sse)
+endif()
+
 if(WIN32)
     # Windows 7 headers: NOTIFYICONDATAW is then the full 956-byte record.
     target_compile_definitions(lumi_options INTERFACE
