@@ -62,19 +62,6 @@ const Expected kPressed = [](int x, int y) { return Over(Picture(x - 1, y - 1), 
 const Expected kHot = [](int x, int y) { return Over(Brightened(Picture(x, y)), kBg); };
 const Expected kBackgroundOnly = [](int, int) { return kBg; };
 
-// Real mouse input at a point of the host's client area.
-void Mouse(HWND host, POINT client, DWORD flags = 0)
-{
-    ::ClientToScreen(host, &client);
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (client.x * 65535 + cx / 2) / cx;
-    in.mi.dy = (client.y * 65535 + cy / 2) / cy;
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &in, sizeof in);
-}
-
 class ImageButtonTest : public ::testing::Test {
 protected:
     ImageButtonTest() : host_(IDD_TEST_HOST) {}
@@ -82,7 +69,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(host_.hwnd());
-        Mouse(host_, {-50, -50});  // the mouse starts away from the host
+        MouseAt(host_, {-50, -50});  // the mouse starts away from the host
         ::SetWindowPos(host_.home, nullptr, kButtonX, kButtonY, kButtonSize, kButtonSize, SWP_NOZORDER);
         ::SetWindowPos(host_.articles, nullptr, 60, kButtonY, kButtonSize, kButtonSize, SWP_NOZORDER);
         ::SetWindowPos(host_.slider, nullptr, 0, 60, 10, 10, SWP_NOZORDER | SWP_HIDEWINDOW);
@@ -123,22 +110,22 @@ TEST_F(ImageButtonTest, ShowsNormalHotAndPressedLooks)
     Show();
     ExpectLook(Capture(host_.home), kNormal, "normal");
 
-    Mouse(host_, kOnButton);
+    MouseAt(host_, kOnButton);
     Pump(200);
     ExpectLook(Capture(host_.home), kHot, "hot");
 
-    Mouse(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
     Pump(100);
     ExpectLook(Capture(host_.home), kPressed, "pressed");
     EXPECT_EQ(Clicks(), std::make_pair(0, 0));
 
     // Releasing on the button clicks it; the mouse still rests there.
-    Mouse(host_, kOnButton, MOUSEEVENTF_LEFTUP);
+    MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTUP);
     Pump(100);
     EXPECT_EQ(Clicks(), std::make_pair(1, 0));
     ExpectLook(Capture(host_.home), kHot, "hot after the click");
 
-    Mouse(host_, kOffButton);
+    MouseAt(host_, kOffButton);
     Pump(200);
     ExpectLook(Capture(host_.home), kNormal, "normal after leaving");
 }
@@ -157,10 +144,10 @@ TEST_F(ImageButtonTest, DoubleClickActsAsTwoClicks)
 {
     ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
     Show();
-    Mouse(host_, kOnButton);
+    MouseAt(host_, kOnButton);
     for (int i = 0; i < 2; ++i) {
-        Mouse(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
-        Mouse(host_, kOnButton, MOUSEEVENTF_LEFTUP);
+        MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
+        MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTUP);
     }
     Pump(200);
     EXPECT_EQ(Clicks(), std::make_pair(2, 0));
@@ -175,10 +162,10 @@ TEST_F(ImageButtonTest, WithoutAPictureShowsTheBackground)
     Show();
     ExpectLook(Capture(host_.home), kBackgroundOnly, "never given a picture");
     ExpectLook(Capture(host_.articles), kBackgroundOnly, "picture that did not load");
-    Mouse(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTDOWN);
     Pump(100);
     ExpectLook(Capture(host_.articles), kBackgroundOnly, "pressed, picture that did not load");
-    Mouse(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTUP);
+    MouseAt(host_, {60 + 20, kButtonY + 20}, MOUSEEVENTF_LEFTUP);
     Pump(100);
 }
 

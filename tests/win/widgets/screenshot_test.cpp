@@ -26,18 +26,6 @@ void Place(HWND control, const RECT& r)
     ::SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
 }
 
-void MoveMouseTo(HWND host, POINT client)
-{
-    ::ClientToScreen(host, &client);
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (client.x * 65535 + cx / 2) / cx;
-    in.mi.dy = (client.y * 65535 + cy / 2) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &in, sizeof in);
-}
-
 // Saves a window's client area as a PNG file.
 Gdiplus::Status SaveClient(HWND hwnd, const wchar_t* path)
 {
@@ -70,12 +58,12 @@ TEST(WidgetsScreenshot, SliderAndLogoButtonNormalAndHover)
     host.slider.SetMargins(2, 3, 2, 0);
     host.slider.SetPos(-27);  // level 40, the first start's level
 
-    MoveMouseTo(host, {0, -100});
+    MouseAt(host, {0, -100});
     RECT frame{0, 0, kWidth, kHeight};
     ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(host, GWL_STYLE)), FALSE, 0);
     ::SetWindowPos(host, HWND_TOPMOST, 300, 300, frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
     Pump(100);
-    MoveMouseTo(host, {(kHoverButton.left + kHoverButton.right) / 2, (kHoverButton.top + kHoverButton.bottom) / 2});
+    MouseAt(host, {(kHoverButton.left + kHoverButton.right) / 2, (kHoverButton.top + kHoverButton.bottom) / 2});
     Pump(300);
 
     // The same picture over the same background, brightened under the mouse.

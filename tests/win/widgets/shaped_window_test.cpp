@@ -116,14 +116,8 @@ RECT WindowRect(HWND hwnd)
 // system's move loop: press at `from` (screen), move by `by`, release.
 void DragWithInput(POINT from, POINT by)
 {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    const auto at = [cx, cy](POINT p, DWORD flags) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = (p.x * 65535 + cx / 2) / cx;
-        in.mi.dy = (p.y * 65535 + cy / 2) / cy;
-        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &in, sizeof in);
+    const auto at = [](POINT p, DWORD flags) {
+        MouseAt(p, flags);
         ::Sleep(60);
     };
     std::atomic<bool> done{false};

@@ -6,6 +6,23 @@
 #include "resource.h"
 
 namespace widgets_test {
+
+void MouseAt(POINT screen, DWORD flags)
+{
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (screen.x * 65535 + cx / 2) / cx;
+    in.mi.dy = (screen.y * 65535 + cy / 2) / cy;
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void MouseAt(HWND window, POINT client, DWORD flags)
+{
+    ::ClientToScreen(window, &client);
+    MouseAt(client, flags);
+}
 namespace {
 
 // GDI+ runs for the whole test program, as the application starts it.

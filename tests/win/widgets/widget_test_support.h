@@ -17,6 +17,12 @@ namespace widgets_test {
 // Runs every message waiting for this thread, then keeps doing so for `ms`.
 void Pump(DWORD ms = 0);
 
+// Real mouse input (SendInput) at a screen point: a move, plus `flags`
+// such as MOUSEEVENTF_LEFTDOWN.
+void MouseAt(POINT screen, DWORD flags = 0);
+// The same at a point of a window's client area.
+void MouseAt(HWND window, POINT client, DWORD flags = 0);
+
 // A window's client pixels, read from its DC after it has painted.
 struct Pixels {
     int width = 0;
