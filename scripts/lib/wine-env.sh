@@ -20,6 +20,13 @@ lumi_wine_env() {
     export LC_ALL=zh_CN.UTF-8 2>/dev/null
 }
 
+# Creates or updates the prefix in $WINEPREFIX and gives it the fonts the
+# program's Chinese texts need. Output goes to the file $1.
+lumi_wine_boot() {
+    wine wineboot -i >"$1" 2>&1 &&
+        wine regedit /S "Z:$root/scripts/wine-fonts.reg" >>"$1" 2>&1
+}
+
 # Starts an X server on the first free display number from $1 (Xorg with the
 # dummy driver as root, which has a gamma ramp; Xvfb otherwise), exports
 # DISPLAY and sets lumi_x_pid. $2 is the log file.

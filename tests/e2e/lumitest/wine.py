@@ -95,6 +95,11 @@ class Wine:
         result = self.run(["wineboot", "-i"], timeout=timeout)
         if result.returncode != 0:
             raise RuntimeError(f"wineboot -i failed ({result.returncode}): {result.stderr}")
+        # The fonts the program's Chinese texts need, as scripts/run sets them.
+        fonts = self.windows_path(REPO / "scripts" / "wine-fonts.reg")
+        result = self.run(["regedit", "/S", fonts], timeout=timeout)
+        if result.returncode != 0:
+            raise RuntimeError(f"regedit of {fonts} failed ({result.returncode}): {result.stderr}")
 
     def shutdown(self):
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
