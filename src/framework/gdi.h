@@ -5,13 +5,14 @@
 
 namespace fw {
 
-// GetDC(window) ... ReleaseDC; a null window gives the screen's DC.
-class ClientDC {
+// A window's DC from Get (GetDC or GetWindowDC), released at scope end.
+template <HDC(WINAPI* Get)(HWND)>
+class WindowDCOf {
 public:
-    explicit ClientDC(HWND hwnd = nullptr) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
-    ~ClientDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
-    ClientDC(const ClientDC&) = delete;
-    ClientDC& operator=(const ClientDC&) = delete;
+    explicit WindowDCOf(HWND hwnd) : hwnd_(hwnd), dc_(Get(hwnd)) {}
+    ~WindowDCOf() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
+    WindowDCOf(const WindowDCOf&) = delete;
+    WindowDCOf& operator=(const WindowDCOf&) = delete;
     explicit operator bool() const { return dc_ != nullptr; }
     operator HDC() const { return dc_; }
 private:
@@ -19,21 +20,14 @@ private:
     HDC dc_;
 };
 
+// The client area's DC; a null window gives the screen's.
+class ClientDC : public WindowDCOf<::GetDC> {
+public:
+    explicit ClientDC(HWND hwnd = nullptr) : WindowDCOf(hwnd) {}
+};
 using ScreenDC = ClientDC;
-
-// GetWindowDC ... ReleaseDC: the whole window, non-client area included.
-class WindowDC {
-public:
-    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetWindowDC(hwnd)) {}
-    ~WindowDC() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    explicit operator bool() const { return dc_ != nullptr; }
-    operator HDC() const { return dc_; }
-private:
-    HWND hwnd_;
-    HDC dc_;
-};
+// The whole window, non-client area included.
+using WindowDC = WindowDCOf<::GetWindowDC>;
 
 class PaintDC {
 public:

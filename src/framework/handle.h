@@ -4,20 +4,32 @@
 
 namespace fw {
 
-class KernelHandle {
+// Owns one handle of type T, freed with Free.
+template <class T, auto Free>
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(T h) : h_(h) {}
+    ~UniqueHandle() { reset(); }
+    UniqueHandle(UniqueHandle&& o) noexcept : h_(o.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& o) noexcept { if (this != &o) { reset(); h_ = o.release(); } return *this; }
+    explicit operator bool() const { return h_ != nullptr; }
+    T get() const { return h_; }
+    T release() { T h = h_; h_ = nullptr; return h; }
+    void reset() { if (h_) Free(h_); h_ = nullptr; }
+private:
+    T h_ = nullptr;
+};
+
+// File handles report failure as INVALID_HANDLE_VALUE, other kernel handles
+// as null: both are held as none.
+class KernelHandle : public UniqueHandle<HANDLE, ::CloseHandle> {
 public:
     KernelHandle() = default;
-    explicit KernelHandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~KernelHandle() { reset(); }
-    KernelHandle(KernelHandle&& o) noexcept : h_(o.release()) {}
-    KernelHandle& operator=(KernelHandle&& o) noexcept { if (this != &o) { reset(); h_ = o.release(); } return *this; }
-    explicit operator bool() const { return h_ != nullptr; }
-    HANDLE get() const { return h_; }
-    HANDLE release() { HANDLE h = h_; h_ = nullptr; return h; }
-    void reset() { if (h_) ::CloseHandle(h_); h_ = nullptr; }
-private:
-    HANDLE h_ = nullptr;
+    explicit KernelHandle(HANDLE h) : UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
 };
+// A global memory block: GlobalMemory(GlobalAlloc(flags, bytes)).
+using GlobalMemory = UniqueHandle<HGLOBAL, ::GlobalFree>;
 
 class RegKey {
 public:
@@ -32,22 +44,6 @@ public:
     void reset() { if (key_) ::RegCloseKey(key_); key_ = nullptr; }
 private:
     HKEY key_ = nullptr;
-};
-
-// A global memory block (GlobalAlloc ... GlobalFree).
-class GlobalMemory {
-public:
-    GlobalMemory() = default;
-    GlobalMemory(UINT flags, SIZE_T bytes) : h_(::GlobalAlloc(flags, bytes)) {}
-    ~GlobalMemory() { reset(); }
-    GlobalMemory(GlobalMemory&& o) noexcept : h_(o.release()) {}
-    GlobalMemory& operator=(GlobalMemory&& o) noexcept { if (this != &o) { reset(); h_ = o.release(); } return *this; }
-    explicit operator bool() const { return h_ != nullptr; }
-    HGLOBAL get() const { return h_; }
-    HGLOBAL release() { HGLOBAL h = h_; h_ = nullptr; return h; }
-    void reset() { if (h_) ::GlobalFree(h_); h_ = nullptr; }
-private:
-    HGLOBAL h_ = nullptr;
 };
 
 // GlobalLock ... GlobalUnlock for one scope.
