@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "framework/handle.h"
+
 namespace fw {
 
 // A window's DC from Get (GetDC or GetWindowDC), released at scope end.
@@ -45,40 +47,16 @@ private:
 
 // CreateCompatibleDC ... DeleteDC. Movable so that widgets can keep one as a
 // member that starts empty.
-class MemoryDC {
+class MemoryDC : public UniqueHandle<HDC, ::DeleteDC> {
 public:
     MemoryDC() = default;
-    explicit MemoryDC(HDC compatibleWith) : dc_(::CreateCompatibleDC(compatibleWith)) {}
-    ~MemoryDC() { reset(); }
-    MemoryDC(MemoryDC&& other) noexcept : dc_(other.release()) {}
-    MemoryDC& operator=(MemoryDC&& other) noexcept { if (this != &other) { reset(); dc_ = other.release(); } return *this; }
-    explicit operator bool() const { return dc_ != nullptr; }
-    operator HDC() const { return dc_; }
-    HDC get() const { return dc_; }
-    HDC release() { HDC dc = dc_; dc_ = nullptr; return dc; }
-    void reset() { if (dc_) ::DeleteDC(dc_); dc_ = nullptr; }
-private:
-    HDC dc_ = nullptr;
+    explicit MemoryDC(HDC compatibleWith) : UniqueHandle(::CreateCompatibleDC(compatibleWith)) {}
 };
 
 // A GDI object owned until destruction (DeleteObject). T is HBITMAP, HRGN,
 // HBRUSH, HFONT, HPEN.
 template <class T>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(T handle) : handle_(handle) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : handle_(other.release()) {}
-    GdiObject& operator=(GdiObject&& other) noexcept { if (this != &other) { reset(other.release()); } return *this; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    operator T() const { return handle_; }
-    T get() const { return handle_; }
-    T release() { T h = handle_; handle_ = nullptr; return h; }
-    void reset(T handle = nullptr) { if (handle_) ::DeleteObject(handle_); handle_ = handle; }
-private:
-    T handle_ = nullptr;
-};
+using GdiObject = UniqueHandle<T, ::DeleteObject>;
 
 using Bitmap = GdiObject<HBITMAP>;
 using Region = GdiObject<HRGN>;

@@ -1,10 +1,12 @@
-// RAII for kernel, registry and global-memory handles.
+// RAII for handles: one owner template, and the kernel, registry and
+// global-memory handles built on it.
 #pragma once
 #include <windows.h>
 
 namespace fw {
 
-// Owns one handle of type T, freed with Free.
+// Owns one handle of type T, freed with Free; converts to T so that it can be
+// handed straight to the API.
 template <class T, auto Free>
 class UniqueHandle {
 public:
@@ -12,11 +14,14 @@ public:
     explicit UniqueHandle(T h) : h_(h) {}
     ~UniqueHandle() { reset(); }
     UniqueHandle(UniqueHandle&& o) noexcept : h_(o.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& o) noexcept { if (this != &o) { reset(); h_ = o.release(); } return *this; }
+    UniqueHandle& operator=(UniqueHandle&& o) noexcept { if (this != &o) reset(o.release()); return *this; }
     explicit operator bool() const { return h_ != nullptr; }
+    operator T() const { return h_; }
     T get() const { return h_; }
     T release() { T h = h_; h_ = nullptr; return h; }
-    void reset() { if (h_) Free(h_); h_ = nullptr; }
+    void reset(T h = nullptr) { if (h_) Free(h_); h_ = h; }
+    // For an API call that fills in a new handle (RegOpenKeyExW and the like).
+    T* put() { reset(); return &h_; }
 private:
     T h_ = nullptr;
 };
@@ -30,21 +35,7 @@ public:
 };
 // A global memory block: GlobalMemory(GlobalAlloc(flags, bytes)).
 using GlobalMemory = UniqueHandle<HGLOBAL, ::GlobalFree>;
-
-class RegKey {
-public:
-    RegKey() = default;
-    ~RegKey() { reset(); }
-    RegKey(RegKey&& o) noexcept : key_(o.key_) { o.key_ = nullptr; }
-    RegKey& operator=(RegKey&& o) noexcept { if (this != &o) { reset(); key_ = o.key_; o.key_ = nullptr; } return *this; }
-    explicit operator bool() const { return key_ != nullptr; }
-    operator HKEY() const { return key_; }
-    // For RegOpenKeyExW / RegCreateKeyExW to fill in.
-    HKEY* put() { reset(); return &key_; }
-    void reset() { if (key_) ::RegCloseKey(key_); key_ = nullptr; }
-private:
-    HKEY key_ = nullptr;
-};
+using RegKey = UniqueHandle<HKEY, ::RegCloseKey>;
 
 // GlobalLock ... GlobalUnlock for one scope.
 class GlobalLockGuard {
