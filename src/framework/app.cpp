@@ -57,15 +57,20 @@ int App::GetProfileInt(const wchar_t* section, const wchar_t* key, int defaultVa
     return static_cast<int>(value);
 }
 
-bool App::WriteProfileInt(const wchar_t* section, const wchar_t* key, int value) const
+bool App::WriteProfileValue(const wchar_t* section, const wchar_t* key, DWORD type, const void* data,
+                            DWORD bytes) const
 {
-    const DWORD data = static_cast<DWORD>(value);
     RegKey k;
     return !registryKey_.empty() &&
            ::RegCreateKeyExW(HKEY_CURRENT_USER, SectionKeyPath(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                              nullptr, k.put(), nullptr) == ERROR_SUCCESS &&
-           ::RegSetValueExW(k, key, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
-               ERROR_SUCCESS;
+           ::RegSetValueExW(k, key, 0, type, static_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+}
+
+bool App::WriteProfileInt(const wchar_t* section, const wchar_t* key, int value) const
+{
+    const DWORD data = static_cast<DWORD>(value);
+    return WriteProfileValue(section, key, REG_DWORD, &data, sizeof data);
 }
 
 std::wstring App::GetProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) const
@@ -86,12 +91,8 @@ std::wstring App::GetProfileString(const wchar_t* section, const wchar_t* key, c
 
 bool App::WriteProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value) const
 {
-    RegKey k;
     const DWORD bytes = static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t));
-    return !registryKey_.empty() &&
-           ::RegCreateKeyExW(HKEY_CURRENT_USER, SectionKeyPath(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                             nullptr, k.put(), nullptr) == ERROR_SUCCESS &&
-           ::RegSetValueExW(k, key, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), bytes) == ERROR_SUCCESS;
+    return WriteProfileValue(section, key, REG_SZ, value, bytes);
 }
 
 HWND App::MainWindow() const

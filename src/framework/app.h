@@ -49,6 +49,9 @@ protected:
     virtual int ExitInstance() { return 0; }
 
 private:
+    bool WriteProfileValue(const wchar_t* section, const wchar_t* key, DWORD type, const void* data,
+                           DWORD bytes) const;
+
     Window* mainWindow_ = nullptr;
     std::wstring appName_;
     std::wstring registryKey_;
