@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "framework/dialog.h"
 #include "resource.h"
 #include "settings/keys.h"
+#include "tray/lumivane_dlg.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ BOOL CLumivaneApp::InitInstance()
 
     SetRegistryKey(settings::kRegistryKey);
 
-    fw::Dialog host(IDD_LUMIVANE_DIALOG);
+    CLumivaneDlg host;
     SetMainWindow(&host);
     host.DoModal();
     SetMainWindow(nullptr);

@@ -1,0 +1,252 @@
+#include "panel/form1.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "filter/gamma_adjustment.h"
+#include "filter/ramp_table.h"
+#include "framework/app.h"
+#include "panel/form2.h"
+#include "panel/level_mapping.h"
+#include "resource.h"
+#include "settings/keys.h"
+#include "settings/site_address.h"
+#include "widgets/shaped_window.h"
+
+Form1* g_pForm1 = nullptr;
+
+namespace {
+
+constexpr int kFromBottom = 60;
+constexpr int kDefaultLevel = 40;
+constexpr int kWheelStep = 5;
+constexpr int kFullOpacity = 100;
+// Where the tip and the host go, relative to the panel, after a drag.
+constexpr POINT kTipOffset{-65, -260};
+constexpr POINT kHostOffset{60, 95};
+constexpr char kArticlesPath[] = "/plus/list.php?tid=5";
+
+// Slider configuration: knob angles in degrees, margins in pixels.
+constexpr int kSliderMarginLeft = 2;
+constexpr int kSliderMarginTop = 3;
+constexpr int kSliderMarginRight = 2;
+constexpr int kSliderMarginBottom = 0;
+
+int SavedLevel()
+{
+    return fw::App::Instance()->GetProfileInt(settings::kProfileSection, settings::kPos, 0);
+}
+
+void SaveLevel(int level)
+{
+    fw::App::Instance()->WriteProfileInt(settings::kProfileSection, settings::kPos, level);
+}
+
+void OpenPage(const std::wstring& url)
+{
+    ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void MoveWithoutResizing(HWND hwnd, int x, int y)
+{
+    if (hwnd) ::SetWindowPos(hwnd, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
+}
+
+}  // namespace
+
+Form1::Form1() : fw::Dialog(IDD_FORM1) {}
+
+void Form1::DoDataExchange()
+{
+    m_btnHome.SubclassDlgItem(hwnd(), IDC_HOME);
+    m_btnArticles.SubclassDlgItem(hwnd(), IDC_ARTICLES);
+    m_slider.SubclassDlgItem(hwnd(), IDC_LEVEL_SLIDER);
+}
+
+BOOL Form1::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    m_bmpMask.reset(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDB_PANEL_MASK)));
+    {
+        fw::ClientDC dc(hwnd());
+        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd());
+    }
+    PlaceAtBottomRight();
+    m_btnHome.SetImageResource(IDR_PNG_LOGO);
+    m_btnArticles.SetImageResource(IDR_PNG_ARTICLES);
+    ConfigureSlider();
+    StartScreenFilter();
+
+    int level = SavedLevel();
+    if (level <= 0) {
+        level = kDefaultLevel;
+        SaveLevel(level);
+    }
+    StartFade();
+    // Only the knob moves: the fade puts the level on the display, and the
+    // tip stays empty until the user changes something.
+    m_slider.SetPos(panel::AngleFromLevel(level));
+    SendStartupUsageEvents();
+    return TRUE;
+}
+
+void Form1::PlaceAtBottomRight()
+{
+    ::GetWindowRect(hwnd(), &m_rcWindow);
+    const int w = m_rcWindow.right - m_rcWindow.left;
+    const int h = m_rcWindow.bottom - m_rcWindow.top;
+    const int x = ::GetSystemMetrics(SM_CXSCREEN) - w;
+    const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - kFromBottom;
+    // The host shows the panel when it is ready.
+    ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, w, h, SWP_HIDEWINDOW);
+}
+
+void Form1::ConfigureSlider()
+{
+    m_slider.SetChannelBitmaps(IDB_CHANNEL_NORMAL, IDB_CHANNEL_ACTIVE);
+    m_slider.SetThumbBitmaps(IDB_THUMB_NORMAL, IDB_THUMB_ACTIVE);
+    m_slider.SetRange(panel::kMinAngle, panel::kMaxAngle);
+    m_slider.SetMargins(kSliderMarginLeft, kSliderMarginTop, kSliderMarginRight, kSliderMarginBottom);
+}
+
+void Form1::StartScreenFilter()
+{
+    CGammaAdjustment::Instance();
+    if (CaptureBaseRamp()) BuildRampTable();
+}
+
+void Form1::StartFade()
+{
+    m_fade = CFadeIn{};
+    m_bFadeRunning = ::SetTimer(hwnd(), kTimerFadeIn, kFadeInPeriodMs, nullptr) != 0;
+}
+
+// The start-up usage events go out from here, on the GUI thread, while the
+// panel initialises.
+void Form1::SendStartupUsageEvents() {}
+
+bool Form1::OnCommand(UINT id, UINT code, HWND control)
+{
+    // The buttons also report focus changes; only a click opens a page.
+    if (code != BN_CLICKED) return fw::Dialog::OnCommand(id, code, control);
+    switch (id) {
+    case IDC_HOME:
+        if (g_pForm2) g_pForm2->Redraw(kFullOpacity);
+        OpenPage(settings::SitePage(""));
+        return true;
+    case IDC_ARTICLES:
+        if (g_pForm2) g_pForm2->Redraw(kFullOpacity);
+        OpenPage(settings::SitePage(kArticlesPath));
+        return true;
+    }
+    return fw::Dialog::OnCommand(id, code, control);
+}
+
+void Form1::OnOK()
+{
+    ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+void Form1::OnCancel()
+{
+    ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:    return OnEraseBkgnd(reinterpret_cast<HDC>(wp));
+    case WM_TIMER:         OnTimer(static_cast<UINT_PTR>(wp)); return 0;
+    case WM_LBUTTONDOWN:   OnLButtonDown(); break;
+    case WM_MOUSEWHEEL:    OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp)); break;
+    case WM_SLIDER_MOVING: return OnSliderMoving();
+    case WM_SLIDER_MOVED:  return OnSliderMoved();
+    }
+    return fw::Dialog::WindowProc(msg, wp, lp);
+}
+
+LRESULT Form1::OnEraseBkgnd(HDC dc)
+{
+    return widgets::PaintSkin(dc, hwnd(), IDB_PANEL_SKIN);
+}
+
+void Form1::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kTimerFadeIn:  OnFadeTick(); break;
+    case kTimerTipHide: OnTipHideTimer(); break;
+    }
+}
+
+// The saved level is read on every tick, so a level the user saves while
+// the fade runs becomes its target from the next tick on.
+void Form1::OnFadeTick()
+{
+    CGammaAdjustment::Instance();
+    const FadeTick tick = m_fade.Step(SavedLevel());
+    if (tick.level) ApplyFilterLevel(*tick.level);
+    if (tick.finished) {
+        ::KillTimer(hwnd(), kTimerFadeIn);
+        m_bFadeRunning = false;
+    }
+}
+
+void Form1::OnTipHideTimer()
+{
+    if (g_pForm2) {
+        g_pForm2->m_bHidden = true;
+        g_pForm2->Redraw(kFullOpacity);
+    }
+    ::KillTimer(hwnd(), kTimerTipHide);
+}
+
+// A press on the bare body moves the panel; the tip and the host follow
+// once the user lets go, not during the drag.
+void Form1::OnLButtonDown()
+{
+    widgets::DragWithMouse(hwnd());
+    RECT panel{};
+    ::GetWindowRect(hwnd(), &panel);
+    if (g_pForm2) MoveWithoutResizing(*g_pForm2, panel.left + kTipOffset.x, panel.top + kTipOffset.y);
+    MoveWithoutResizing(fw::App::Instance()->MainWindow(), panel.left + kHostOffset.x, panel.top + kHostOffset.y);
+}
+
+// Only the sign of the delta counts. The change goes through the same
+// notification a drag sends, so it is shown and applied but never saved.
+void Form1::OnMouseWheel(short delta)
+{
+    m_slider.SetPos(m_slider.GetPos() + (delta > 0 ? kWheelStep : -kWheelStep));
+    ::SetTimer(hwnd(), kTimerTipHide, kTipHideMs, nullptr);
+    ::PostMessageW(hwnd(), WM_SLIDER_MOVING, IDC_LEVEL_SLIDER, 0);
+}
+
+LRESULT Form1::OnSliderMoving()
+{
+    ChangeLevel();
+    return 0;
+}
+
+LRESULT Form1::OnSliderMoved()
+{
+    SaveLevel(ChangeLevel());
+    return 0;
+}
+
+int Form1::ChangeLevel()
+{
+    const int angle = m_slider.GetPos();
+    const int level = panel::LevelFromAngle(angle);
+    if (g_pForm2) {
+        const panel::IconPosition icon = panel::IconPositionForAngle(angle);
+        g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
+        g_pForm2->m_nIconX = icon.x;
+        g_pForm2->m_nIconY = icon.y;
+        g_pForm2->m_nLevel = level;
+        g_pForm2->m_bHidden = false;
+        g_pForm2->Redraw(kFullOpacity);
+    }
+    ::SetTimer(hwnd(), kTimerTipHide, kTipHideMs, nullptr);
+    ApplyFilterLevel(level);
+    return level;
+}

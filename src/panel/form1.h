@@ -1,0 +1,65 @@
+// Form1, the control panel: a pill-shaped, always-on-top window at the
+// bottom-right of the screen with the logo button, the level slider and the
+// articles button. Slider, keys and wheel become a filter level that is put
+// on the display, shown in the tip (Form2) and, when the user settles on it,
+// saved as "Pos". Its initialisation also starts the screen filter: capture,
+// ramp table, and the start-up fade of the saved level.
+#pragma once
+#include <windows.h>
+
+#include "filter/fade.h"
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "widgets/bitmap_slider.h"
+#include "widgets/image_button.h"
+
+class Form1 : public fw::Dialog {
+public:
+    // The tip's content disappears this long after the last level change.
+    static constexpr UINT_PTR kTimerTipHide = 101;
+    static constexpr UINT kTipHideMs = 800;
+
+    Form1();
+
+    // The knob's angle (-135..135), for the host and the tests.
+    int KnobAngle() const { return m_slider.GetPos(); }
+    bool FadeRunning() const { return m_bFadeRunning; }
+
+protected:
+    void DoDataExchange() override;
+    BOOL OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    // A modeless panel is hidden, never ended.
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void PlaceAtBottomRight();
+    void ConfigureSlider();
+    void StartScreenFilter();
+    void StartFade();
+    void SendStartupUsageEvents();
+
+    LRESULT OnEraseBkgnd(HDC dc);
+    void OnTimer(UINT_PTR id);
+    void OnFadeTick();
+    void OnTipHideTimer();
+    void OnLButtonDown();
+    void OnMouseWheel(short delta);
+    LRESULT OnSliderMoving();
+    LRESULT OnSliderMoved();
+    // The steps every level change runs; returns the level.
+    int ChangeLevel();
+
+    fw::Bitmap m_bmpMask;
+    RECT m_rcWindow{};
+    CFadeIn m_fade;
+    bool m_bFadeRunning = false;
+    widgets::CCGdipButton m_btnHome;
+    widgets::CCGdipButton m_btnArticles;
+    widgets::CBitmapSlider m_slider;
+};
+
+// The control panel, set once by the host and never cleared.
+extern Form1* g_pForm1;

@@ -1,0 +1,88 @@
+// Form2, the level tip: a layered, always-on-top window above the panel that
+// shows the dial with the percentage, the level's icon on its arc and a word
+// for the time of day the level suits. It is never hidden; "hidden" means
+// drawn fully transparent. The panel fills in the public members and asks
+// for a redraw; the tip has no input of its own.
+#pragma once
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "widgets/gdiplus_bitmap.h"
+
+class Form2 : public fw::Dialog {
+public:
+    // The tip's size in pixels; the panel's offset of the tip after a drag
+    // matches the start-up placement of both windows at exactly this size.
+    static constexpr SIZE kSize{420, 279};
+
+    Form2();
+    ~Form2() override;
+
+    // Paints the whole content from the members and hands it to the window
+    // manager with constant alpha opacityPercent x 2.55 (outside 0..100:
+    // 100). False, with nothing changed, when the window has no DC.
+    bool Redraw(int opacityPercent);
+
+    // Written by the panel before each redraw.
+    std::wstring m_strPercent = L"50%";
+    int m_nIconX = 50;
+    int m_nIconY = 50;
+    int m_nLevel = 50;
+    bool m_bHidden = false;
+
+    // What the last redraw handed over: the blend and the premultiplied
+    // ARGB pixels, top row first.
+    const BLENDFUNCTION& Blend() const { return m_blend; }
+    const DWORD* Pixels() const { return m_surface.bits; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    // The drawing surface: a top-down 32-bit DIB section, selected into a
+    // memory DC for UpdateLayeredWindow and wrapped by a GDI+ bitmap so that
+    // GDI+ writes premultiplied alpha straight into it.
+    struct Surface {
+        fw::MemoryDC dc;
+        fw::Bitmap dib;
+        DWORD* bits = nullptr;
+        std::unique_ptr<Gdiplus::Bitmap> canvas;
+        std::unique_ptr<Gdiplus::Graphics> graphics;
+        HGDIOBJ previous = nullptr;
+        ~Surface();
+        bool Create(HDC reference, SIZE size);
+    };
+    // Pictures scaled once to the size they are drawn at.
+    struct Pictures {
+        std::unique_ptr<Gdiplus::Bitmap> dial, day, dusk, night;
+    };
+    struct Fonts {
+        std::unique_ptr<Gdiplus::FontFamily> family;
+        std::unique_ptr<Gdiplus::Font> percent, word, caption;
+        std::unique_ptr<Gdiplus::SolidBrush> white;
+    };
+
+    void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
+    void PrepareDrawing(HDC reference);
+    void DrawContent(Gdiplus::Graphics& g);
+    Gdiplus::Bitmap* IconOfBand() const;
+    const wchar_t* WordOfBand() const;
+
+    RECT m_rcWindow{};
+    BLENDFUNCTION m_blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    widgets::CGdiPlusBitmapResource m_pDial;
+    widgets::CGdiPlusBitmapResource m_pIconDay;
+    widgets::CGdiPlusBitmapResource m_pIconDusk;
+    widgets::CGdiPlusBitmapResource m_pIconNight;
+    Surface m_surface;
+    Pictures m_pictures;
+    Fonts m_fonts;
+};
+
+// The tip window, set once by the host and never cleared.
+extern Form2* g_pForm2;
