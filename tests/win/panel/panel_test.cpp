@@ -1,0 +1,265 @@
+// The control panel and the tip in real windows: slider keys, notifications
+// and the wheel become a level that the tip shows, the display carries (read
+// back with GetDeviceGammaRamp) and the profile keeps or not.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "filter/display_ramp.h"
+#include "filter/ramp_table.h"
+#include "framework/app.h"
+#include "panel/form1.h"
+#include "panel/form2.h"
+#include "resource.h"
+#include "settings/keys.h"
+
+namespace {
+
+constexpr wchar_t kTestKey[] = L"应用程序向导生成的本地应用程序-面板测试";
+
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+private:
+    ULONG_PTR token_ = 0;
+};
+[[maybe_unused]] auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+void Pump(DWORD ms = 0)
+{
+    const DWORD end = ::GetTickCount() + ms;
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (ms) ::Sleep(5);
+    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
+}
+
+struct TipState {
+    std::wstring percent;
+    int iconX, iconY, level;
+    bool hidden;
+};
+
+void ExpectTip(const Form2& tip, const TipState& expected)
+{
+    EXPECT_EQ(tip.m_strPercent, expected.percent);
+    EXPECT_EQ(tip.m_nIconX, expected.iconX);
+    EXPECT_EQ(tip.m_nIconY, expected.iconY);
+    EXPECT_EQ(tip.m_nLevel, expected.level);
+    EXPECT_EQ(tip.m_bHidden, expected.hidden);
+}
+
+// The panel and the tip as the host creates them, over a display that
+// carries the identity ramp, with a profile of the test's own.
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CleanProfile();
+        app.SetRegistryKey(kTestKey);
+        WriteDisplayRamp(IdentityRamp());
+    }
+
+    void TearDown() override
+    {
+        for (fw::Window* w : {static_cast<fw::Window*>(form1.get()), static_cast<fw::Window*>(form2.get())})
+            if (w && w->hwnd()) ::DestroyWindow(w->hwnd());
+        g_pForm1 = nullptr;
+        g_pForm2 = nullptr;
+        WriteDisplayRamp(IdentityRamp());
+        CleanProfile();
+    }
+
+    static void CleanProfile() { ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kTestKey).c_str()); }
+
+    void Start()
+    {
+        form1 = std::make_unique<Form1>();
+        ASSERT_TRUE(form1->Create(IDD_FORM1));
+        form2 = std::make_unique<Form2>();
+        ASSERT_TRUE(form2->Create(IDD_FORM2));
+        g_pForm1 = form1.get();
+        g_pForm2 = form2.get();
+        ::ShowWindow(*form1, SW_SHOWNORMAL);
+        Pump();
+    }
+
+    std::optional<int> SavedPos() const
+    {
+        DWORD value = 0, size = sizeof value;
+        if (::RegGetValueW(HKEY_CURRENT_USER, app.SectionKeyPath(settings::kProfileSection).c_str(), settings::kPos,
+                           RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        return static_cast<int>(value);
+    }
+
+    void SetSavedPos(int level) { app.WriteProfileInt(settings::kProfileSection, settings::kPos, level); }
+
+    HWND Slider() const { return ::GetDlgItem(*form1, IDC_LEVEL_SLIDER); }
+
+    // Lets the start-up fade finish, so that only the panel writes ramps.
+    void FinishFade()
+    {
+        for (int i = 0; i < 100 && form1->FadeRunning(); ++i) Pump(100);
+        ASSERT_FALSE(form1->FadeRunning());
+    }
+
+    void ExpectDisplayAtLevel(int level)
+    {
+        const std::string difference = RampDifference(ReadDisplayRamp(), RampTableRow(level));
+        EXPECT_TRUE(difference.empty()) << "level " << level << ": " << difference;
+    }
+
+    fw::App app;
+    std::unique_ptr<Form1> form1;
+    std::unique_ptr<Form2> form2;
+};
+
+TEST_F(PanelTest, NoUsableSavedLevelStoresFortyAndShowsItsAngle)
+{
+    const std::optional<int> kSaved[] = {std::nullopt, 0, -5};
+    for (const std::optional<int>& saved : kSaved) {
+        SCOPED_TRACE(saved ? std::to_string(*saved) : "missing");
+        TearDown();
+        SetUp();
+        if (saved) SetSavedPos(*saved);
+        Start();
+        EXPECT_EQ(SavedPos(), 40);
+        EXPECT_EQ(form1->KnobAngle(), -27);
+        EXPECT_TRUE(form1->FadeRunning());
+        // The knob is set without any notification: the tip keeps its start.
+        Pump(100);
+        EXPECT_TRUE(form2->m_bHidden);
+    }
+}
+
+TEST_F(PanelTest, SavedLevelFadesIn)
+{
+    SetSavedPos(60);
+    Start();
+    EXPECT_EQ(form1->KnobAngle(), 27);
+    FinishFade();
+    ExpectDisplayAtLevel(60);
+    EXPECT_EQ(SavedPos(), 60);
+}
+
+TEST_F(PanelTest, KeysShowApplyAndSave)
+{
+    struct Case {
+        WPARAM key;
+        TipState tip;
+    };
+    // From the start angle -27 (level 40).
+    const Case kCases[] = {
+        {VK_END, {L"100%", 284, 215, 100, false}},
+        {VK_HOME, {L"0%", 115, 215, 0, false}},
+        {VK_PRIOR, {L"32%", 112, 49, 32, false}},   // -47 degrees
+        {VK_RIGHT, {L"40%", 147, 23, 40, false}},   // -26 degrees
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        Start();
+        FinishFade();
+        ::SendMessageW(Slider(), WM_KEYDOWN, c.key, 0);
+        Pump();
+        ExpectTip(*form2, c.tip);
+        EXPECT_EQ(SavedPos(), c.tip.level);
+        ExpectDisplayAtLevel(c.tip.level);
+    }
+}
+
+TEST_F(PanelTest, MovingShowsAndAppliesButOnlyMovedSaves)
+{
+    Start();
+    FinishFade();
+    ::SendMessageW(Slider(), WM_KEYDOWN, VK_END, 0);  // saves 100
+    Pump();
+    ::PostMessageW(*form1, WM_SLIDER_MOVING, IDC_LEVEL_SLIDER, 0);
+    Pump();
+    ExpectTip(*form2, {L"100%", 284, 215, 100, false});
+    EXPECT_EQ(SavedPos(), 100);
+
+    // A drag's notifications carry the position; the panel reads the knob.
+    ::SendMessageW(Slider(), WM_KEYDOWN, VK_HOME, 0);
+    Pump();
+    SetSavedPos(77);
+    ::PostMessageW(*form1, WM_SLIDER_MOVING, IDC_LEVEL_SLIDER, 12345);
+    Pump();
+    EXPECT_EQ(form2->m_nLevel, 0);
+    EXPECT_EQ(SavedPos(), 77);
+    ::PostMessageW(*form1, WM_SLIDER_MOVED, IDC_LEVEL_SLIDER, 12345);
+    Pump();
+    EXPECT_EQ(SavedPos(), 0);
+    ExpectDisplayAtLevel(0);
+}
+
+TEST_F(PanelTest, WheelStepsByFiveWithoutSaving)
+{
+    Start();
+    FinishFade();
+    struct Step {
+        short delta;
+        int angle;
+        int level;
+    };
+    // Only the sign of the delta counts.
+    const Step kSteps[] = {{-120, -32, 38}, {-1, -37, 36}, {120, -32, 38}, {480, -27, 40}, {240, -22, 41}};
+    for (const Step& s : kSteps) {
+        ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(s.delta)), 0);
+        Pump();
+        EXPECT_EQ(form1->KnobAngle(), s.angle) << s.delta;
+        EXPECT_EQ(form2->m_nLevel, s.level) << s.delta;
+        EXPECT_FALSE(form2->m_bHidden);
+        ExpectDisplayAtLevel(s.level);
+        EXPECT_EQ(SavedPos(), 40);
+    }
+}
+
+TEST_F(PanelTest, WheelStopsAtTheEnds)
+{
+    Start();
+    FinishFade();
+    ::SendMessageW(Slider(), WM_KEYDOWN, VK_END, 0);
+    Pump();
+    ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    Pump();
+    EXPECT_EQ(form1->KnobAngle(), 135);
+    EXPECT_EQ(form2->m_nLevel, 100);
+}
+
+TEST_F(PanelTest, TipStaysUntil800msAfterTheLastChange)
+{
+    Start();
+    FinishFade();
+    for (int change = 0; change < 3; ++change) {
+        ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+        Pump(300);
+        ASSERT_FALSE(form2->m_bHidden) << "change " << change;
+    }
+    Pump(300);  // 600 ms after the last change
+    EXPECT_FALSE(form2->m_bHidden);
+    for (int i = 0; i < 40 && !form2->m_bHidden; ++i) Pump(50);
+    EXPECT_TRUE(form2->m_bHidden);
+    const DWORD* pixels = form2->Pixels();
+    ASSERT_NE(pixels, nullptr);
+    for (int i = 0; i < Form2::kSize.cx * Form2::kSize.cy; ++i)
+        ASSERT_EQ(pixels[i], 0u) << "pixel " << i % Form2::kSize.cx << "," << i / Form2::kSize.cx;
+}
+
+}  // namespace
