@@ -1,0 +1,82 @@
+// Lists the windows of the processes running a given executable, as another
+// program sees them: top-level windows with their place, visibility and
+// extended style, and their child controls by id with screen rectangles.
+//   window_probe EXE_NAME
+// Output, one window per line:
+//   window hwnd=0x1A2 rect=L,T,R,B visible=1 exstyle=0x80088
+//   child parent=0x1A2 id=1007 rect=L,T,R,B visible=1
+//   foreground hwnd=0x1A2
+// Exit code 64 for a malformed call.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring ImageName(DWORD pid)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    wchar_t path[MAX_PATH * 4];
+    DWORD size = static_cast<DWORD>(std::size(path));
+    std::wstring name;
+    if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
+        name.assign(path, size);
+        const size_t slash = name.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    }
+    ::CloseHandle(process);
+    return name;
+}
+
+void PrintRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    std::printf(" rect=%ld,%ld,%ld,%ld visible=%d", r.left, r.top, r.right, r.bottom, ::IsWindowVisible(hwnd) ? 1 : 0);
+}
+
+BOOL CALLBACK OnChild(HWND child, LPARAM parent)
+{
+    if (::GetParent(child) != reinterpret_cast<HWND>(parent)) return TRUE;
+    std::printf("child parent=%p id=%d", reinterpret_cast<void*>(parent), ::GetDlgCtrlID(child));
+    PrintRect(child);
+    std::printf("\n");
+    return TRUE;
+}
+
+struct Search {
+    std::wstring exe;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK OnTopLevel(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (::lstrcmpiW(ImageName(pid).c_str(), search->exe.c_str()) == 0) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_probe EXE_NAME\n");
+        return 64;
+    }
+    Search search{argv[1], {}};
+    ::EnumWindows(&OnTopLevel, reinterpret_cast<LPARAM>(&search));
+    for (HWND hwnd : search.found) {
+        std::printf("window hwnd=%p", static_cast<void*>(hwnd));
+        PrintRect(hwnd);
+        std::printf(" exstyle=0x%lx\n", static_cast<unsigned long>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        ::EnumChildWindows(hwnd, &OnChild, reinterpret_cast<LPARAM>(hwnd));
+    }
+    std::printf("foreground hwnd=%p\n", static_cast<void*>(::GetForegroundWindow()));
+    return 0;
+}
