@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "resource.h"
+#include "filter/gamma_adjustment.h"
 #include "settings/keys.h"
 #include "tray/lumivane_dlg.h"
 
@@ -22,11 +23,20 @@ void EndIfAlreadyRunning()
     if (::GetLastError() == ERROR_ALREADY_EXISTS) std::exit(0);
 }
 
+// A crash must not leave the screen tinted: the next start would capture
+// the tint as its base ramp and compound it.
+LONG WINAPI RestoreRampOnCrash(EXCEPTION_POINTERS*)
+{
+    RestoreBaseRamp();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 BOOL CLumivaneApp::InitInstance()
 {
     EndIfAlreadyRunning();
+    ::SetUnhandledExceptionFilter(&RestoreRampOnCrash);
 
     Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);

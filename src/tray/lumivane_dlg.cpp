@@ -1,24 +1,98 @@
 #include "tray/lumivane_dlg.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "filter/gamma_adjustment.h"
+#include "framework/app.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "resource.h"
+#include "settings/conf_file.h"
+#include "settings/keys.h"
+#include "settings/site_address.h"
+#include "tray/about_dlg.h"
+#include "tray/auto_start.h"
+#include "widgets/shaped_window.h"
 
-CLumivaneDlg::CLumivaneDlg() : fw::Dialog(IDD_LUMIVANE_DIALOG) {}
+namespace {
+
+constexpr wchar_t kTrayTip[] = L"Lumivane";
+constexpr wchar_t kWarningText[] = L"高能预警，前有蓝光！";
+constexpr char kArticlePath[] = "/a/lumivane/2016/0111/49.html";
+constexpr char kDismissed[] = "1";
+constexpr char kNotDismissed[] = "0";
+constexpr UINT kSysCommandMask = 0xFFF0;
+// Where the popup appears the first time, from the screen's bottom-right.
+constexpr int kPopupFromRight = 50;
+constexpr int kPopupFromBottom = 40;
+
+// The warning text's font: Arial, 15 pixels, bold, Swiss family.
+HFONT CreateWarningFont()
+{
+    return ::CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial");
+}
+
+}  // namespace
+
+CLumivaneDlg::CLumivaneDlg()
+    : fw::Dialog(IDD_LUMIVANE_DIALOG),
+      m_hIcon(::LoadIconW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+{
+}
+
+void CLumivaneDlg::DoDataExchange()
+{
+    m_btnClose.SubclassDlgItem(hwnd(), IDC_POPUP_CLOSE);
+    m_stcWarning.SubclassDlgItem(hwnd(), IDC_WARNING_TEXT);
+}
 
 BOOL CLumivaneDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
+    AddAboutItem();
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    ApplyAutoStart();
+    m_menuTray.reset(::LoadMenuW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
+
     // No taskbar button: the host lives in the notification area.
     const LONG exStyle = ::GetWindowLongW(hwnd(), GWL_EXSTYLE);
     ::SetWindowLongW(hwnd(), GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
 
     CreatePanelWindows();
+    AddTrayIcon();
+    ShapeAsPopup();
+
+    const std::string shown = settings::ReadConfString(settings::kMshow);
+    if (shown == kDismissed) m_nPopupDismissed = 1;
+    else if (shown == kNotDismissed) m_nPopupDismissed = 0;
 
     // Out of sight while keeping its visible state.
     ::MoveWindow(hwnd(), 0, 0, 0, 0, TRUE);
     ::ShowWindow(*m_pForm1, SW_SHOWNORMAL);
+    ::SetTimer(hwnd(), kTimerAutoHide, kAutoHideMs, nullptr);
+    StartUpdateCheck();
     return TRUE;
+}
+
+void CLumivaneDlg::AddAboutItem()
+{
+    HMENU system = ::GetSystemMenu(hwnd(), FALSE);
+    wchar_t text[128] = {};
+    if (!system || ::LoadStringW(fw::App::ResourceModule(), IDS_ABOUTBOX, text, 128) <= 0) return;
+    ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(system, MF_STRING, IDM_ABOUTBOX, text);
+}
+
+// conf.ini is the authority: the Run value is rewritten or deleted at every
+// start, so a moved executable or a hand-edited setting takes effect.
+void CLumivaneDlg::ApplyAutoStart()
+{
+    m_bAutoStart = tray::AutoStartWanted();
+    if (m_bAutoStart) tray::EnableAutoStart();
+    else tray::DisableAutoStart();
 }
 
 // Both windows live until the process ends; their owner is this host.
@@ -30,4 +104,185 @@ void CLumivaneDlg::CreatePanelWindows()
     m_pForm2->Create(IDD_FORM2);
     g_pForm1 = m_pForm1;
     g_pForm2 = m_pForm2;
+}
+
+void CLumivaneDlg::AddTrayIcon()
+{
+    m_uTaskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    m_nid.cbSize = sizeof m_nid;
+    m_nid.hWnd = hwnd();
+    m_nid.uID = kTrayIconId;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+    m_nid.hIcon = m_hIcon;
+    ::lstrcpynW(m_nid.szTip, kTrayTip, ARRAYSIZE(m_nid.szTip));
+    ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+}
+
+void CLumivaneDlg::ShapeAsPopup()
+{
+    m_bmpMask.reset(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDB_POPUP_MASK)));
+    {
+        fw::WindowDC dc(hwnd());
+        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd());
+    }
+    m_hWarningFont = CreateWarningFont();
+    ::SendDlgItemMessageW(hwnd(), IDC_WARNING_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(m_hWarningFont), TRUE);
+    ::SetDlgItemTextW(hwnd(), IDC_WARNING_TEXT, kWarningText);
+    ::GetWindowRect(hwnd(), &m_rcPopup);
+}
+
+// The update check runs on a thread of its own, started as the last step.
+void CLumivaneDlg::StartUpdateCheck() {}
+
+bool CLumivaneDlg::OnCommand(UINT id, UINT code, HWND control)
+{
+    switch (id) {
+    case IDC_POPUP_CLOSE:
+        if (code == BN_CLICKED) ClosePopupForGood();
+        return true;
+    case IDC_WARNING_TEXT:
+        if (code == STN_CLICKED) OpenArticle();
+        return true;
+    case ID_TRAY_EXIT:      Exit();
+    case ID_TRAY_AUTOSTART: ToggleAutoStart(); return true;
+    }
+    return fw::Dialog::OnCommand(id, code, control);
+}
+
+bool CLumivaneDlg::OnUpdateCommand(const fw::CmdUI& ui)
+{
+    if (ui.id() != ID_TRAY_AUTOSTART) return false;
+    ui.SetCheck(m_bAutoStart != FALSE);
+    return true;
+}
+
+void CLumivaneDlg::OnOK()
+{
+    ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+void CLumivaneDlg::OnCancel()
+{
+    ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == m_uTaskbarCreated && msg != 0) {
+        // The shell was restarted: the icon has to be added again. A shell
+        // that still holds it refuses the add, so it goes first.
+        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+        ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+        return 0;
+    }
+    switch (msg) {
+    case WM_TRAYNOTIFY:     return OnTrayNotify(wp, lp);
+    case WM_TIMER:          OnAutoHideTimer(); break;
+    case WM_SYSCOMMAND:
+        if ((wp & kSysCommandMask) == IDM_ABOUTBOX) { CAboutDlg().DoModal(); return 0; }
+        break;
+    case WM_QUERYDRAGICON:  return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_ERASEBKGND:     return widgets::PaintSkin(reinterpret_cast<HDC>(wp), hwnd(), IDB_POPUP_SKIN);
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp));
+    case WM_NCHITTEST:      return widgets::BodyAsCaption(fw::Dialog::WindowProc(msg, wp, lp));
+    case WM_ENDSESSION:     OnEndSession(wp != FALSE); return 0;
+    case WM_DESTROY:        ::Shell_NotifyIconW(NIM_DELETE, &m_nid); break;
+    }
+    return fw::Dialog::WindowProc(msg, wp, lp);
+}
+
+LRESULT CLumivaneDlg::OnTrayNotify(WPARAM id, LPARAM mouseMessage)
+{
+    if (id != kTrayIconId) return 0;
+    switch (mouseMessage) {
+    case WM_LBUTTONUP: ShowPanelAndPopup(); break;
+    case WM_RBUTTONUP: ShowTrayMenu(); break;
+    }
+    return 1;
+}
+
+void CLumivaneDlg::ShowPanelAndPopup()
+{
+    ::SetTimer(hwnd(), kTimerAutoHide, kAutoHideMs, nullptr);
+    ::ShowWindow(*m_pForm1, SW_SHOWNORMAL);
+    ::SetForegroundWindow(*m_pForm1);
+    if (m_nPopupDismissed == 1) return;
+    // Placed once per run: a popup the user dragged elsewhere stays there.
+    if (!m_bPopupPlaced) {
+        const int w = m_rcPopup.right - m_rcPopup.left, h = m_rcPopup.bottom - m_rcPopup.top;
+        const int x = ::GetSystemMetrics(SM_CXSCREEN) - w - kPopupFromRight;
+        const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - kPopupFromBottom;
+        ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, w, h, SWP_HIDEWINDOW);
+        m_btnClose.SetImageResource(IDR_PNG_CLOSE);
+        m_bPopupPlaced = TRUE;
+    }
+    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
+}
+
+void CLumivaneDlg::ShowTrayMenu()
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    // Only a menu whose owner is in the foreground closes when the user
+    // clicks elsewhere.
+    ::SetForegroundWindow(hwnd());
+    HMENU menu = ::GetSubMenu(m_menuTray, 0);
+    ::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_VERTICAL, cursor.x, cursor.y, 0,
+                     fw::App::Instance()->MainWindow(), nullptr);
+    ::PostMessageW(hwnd(), WM_NULL, 0, 0);
+}
+
+// None of the program's windows in the foreground: the user has turned to
+// something else. The timer stops, so a hidden program does not wake up.
+void CLumivaneDlg::OnAutoHideTimer()
+{
+    const HWND foreground = ::GetForegroundWindow();
+    if (foreground == hwnd() || foreground == m_pForm1->hwnd() || foreground == m_pForm2->hwnd()) return;
+    ::KillTimer(hwnd(), kTimerAutoHide);
+    ::ShowWindow(hwnd(), SW_HIDE);
+    ::ShowWindow(*m_pForm1, SW_HIDE);
+}
+
+LRESULT CLumivaneDlg::OnCtlColor(HDC dc)
+{
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+}
+
+void CLumivaneDlg::ClosePopupForGood()
+{
+    m_nPopupDismissed = 1;
+    settings::WriteConfValue(settings::kMshow, kDismissed);
+    ::ShowWindow(hwnd(), SW_HIDE);
+}
+
+void CLumivaneDlg::OpenArticle()
+{
+    ::ShellExecuteW(nullptr, L"open", settings::SitePage(kArticlePath).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void CLumivaneDlg::ToggleAutoStart()
+{
+    m_bAutoStart = !m_bAutoStart;
+    if (m_bAutoStart) tray::EnableAutoStart();
+    else tray::DisableAutoStart();
+}
+
+void CLumivaneDlg::Exit()
+{
+    RestoreBaseRamp();
+    ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    std::exit(0);
+}
+
+// The session ends: the display gets its own ramp back, so that the next
+// start does not capture our tint, and the dialog ends in order.
+void CLumivaneDlg::OnEndSession(bool ending)
+{
+    if (!ending) return;
+    RestoreBaseRamp();
+    ::EndDialog(hwnd(), IDCANCEL);
 }

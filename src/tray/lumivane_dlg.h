@@ -1,24 +1,76 @@
 // CLumivaneDlg, the program's host: the modal dialog that runs for the whole
-// life of the process. It creates the control panel and the tip window and
-// owns them; its own window is shrunk out of sight.
+// life of the process. It owns the tray icon and its menu, creates the
+// control panel and the tip window, hides them when the user turns to
+// another program, and doubles as the warning popup: a small light-blue bar
+// with a warning text and a close button, shown with the panel until the
+// user closes it for good. At rest its window is shrunk out of sight.
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 
 #include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "framework/handle.h"
+#include "widgets/image_button.h"
 
 class Form1;
 class Form2;
 
+// The tray icon's callback message.
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 101;
+
 class CLumivaneDlg : public fw::Dialog {
 public:
+    static constexpr UINT kTrayIconId = 128;
+    static constexpr UINT_PTR kTimerAutoHide = 1000;
+    static constexpr UINT kAutoHideMs = 2000;
+
     CLumivaneDlg();
 
 protected:
+    void DoDataExchange() override;
     BOOL OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnUpdateCommand(const fw::CmdUI& ui) override;
+    // OK and Cancel (Enter, Escape, Alt+F4 on the popup) only hide the
+    // popup: the program ends by Exit or with the Windows session.
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void AddAboutItem();
+    void ApplyAutoStart();
     void CreatePanelWindows();
+    void AddTrayIcon();
+    void ShapeAsPopup();
+    void StartUpdateCheck();
 
+    LRESULT OnTrayNotify(WPARAM id, LPARAM mouseMessage);
+    void ShowPanelAndPopup();
+    void ShowTrayMenu();
+    void OnAutoHideTimer();
+    void OnSysCommand(WPARAM command, LPARAM lp);
+    LRESULT OnCtlColor(HDC dc);
+    void ClosePopupForGood();
+    void OpenArticle();
+    void ToggleAutoStart();
+    [[noreturn]] void Exit();
+    void OnEndSession(bool ending);
+
+    fw::Bitmap m_bmpMask;
+    HICON m_hIcon;
+    RECT m_rcPopup{};
     Form1* m_pForm1 = nullptr;
     Form2* m_pForm2 = nullptr;
+    int m_nPopupDismissed = 0;
+    BOOL m_bPopupPlaced = FALSE;
+    fw::UniqueHandle<HMENU, ::DestroyMenu> m_menuTray;
+    BOOL m_bAutoStart = FALSE;
+    NOTIFYICONDATAW m_nid{};
+    widgets::CCGdipButton m_btnClose;
+    fw::Window m_stcWarning;
+    // Lives as long as the process, like the window that shows it.
+    HFONT m_hWarningFont = nullptr;
+    UINT m_uTaskbarCreated = 0;
 };
