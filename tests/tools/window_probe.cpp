@@ -13,23 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "process_windows.h"
 
-std::wstring ImageName(DWORD pid)
-{
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) return {};
-    wchar_t path[MAX_PATH * 4];
-    DWORD size = static_cast<DWORD>(std::size(path));
-    std::wstring name;
-    if (::QueryFullProcessImageNameW(process, 0, path, &size)) {
-        name.assign(path, size);
-        const size_t slash = name.find_last_of(L"\\/");
-        if (slash != std::wstring::npos) name.erase(0, slash + 1);
-    }
-    ::CloseHandle(process);
-    return name;
-}
+namespace {
 
 void PrintRect(HWND hwnd)
 {
@@ -47,20 +33,6 @@ BOOL CALLBACK OnChild(HWND child, LPARAM parent)
     return TRUE;
 }
 
-struct Search {
-    std::wstring exe;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK OnTopLevel(HWND hwnd, LPARAM param)
-{
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    if (::lstrcmpiW(ImageName(pid).c_str(), search->exe.c_str()) == 0) search->found.push_back(hwnd);
-    return TRUE;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -69,9 +41,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: window_probe EXE_NAME\n");
         return 64;
     }
-    Search search{argv[1], {}};
-    ::EnumWindows(&OnTopLevel, reinterpret_cast<LPARAM>(&search));
-    for (HWND hwnd : search.found) {
+    for (HWND hwnd : probe::WindowsOf(argv[1])) {
         std::printf("window hwnd=%p", static_cast<void*>(hwnd));
         PrintRect(hwnd);
         std::printf(" exstyle=0x%lx\n", static_cast<unsigned long>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
