@@ -1,0 +1,253 @@
+"""The tray host of the real program: the icon's clicks and menu, the
+warning popup, auto-hide, auto-start, Exit, a second start and the shell's
+and the session's messages, all observed from outside (windows, the X gamma
+ramp, conf.ini, the registry, the tray's pixels)."""
+import subprocess
+import time
+
+import pytest
+from PIL import Image
+
+from lumitest import app, gamma, tray, wait_until, windows, x11
+from lumitest.paths import REPO
+
+PANEL_SIZE = (355, 109)
+TIP_SIZE = (420, 279)
+POPUP_SIZE = (245, 33)
+CLOSE_BUTTON = 1002
+RUN_KEY_MACHINE, RUN_KEY_USER = app.RUN_KEYS
+# The auto-hide check runs every 2 s; without a window manager Wine then
+# waits up to 2 s for each of the two windows it hides to be withdrawn.
+HIDE_TIMEOUT = 10
+
+
+class Program:
+    """The started program's windows, looked up afresh on each call."""
+
+    def __init__(self, lumivane, display):
+        self.lumivane, self.display = lumivane, display
+        self.wine = lumivane.wine
+        self.exe_name = lumivane.exe_dir.exe.name
+
+    def snapshot(self):
+        return windows.snapshot(self.wine, self.exe_name)
+
+    def window(self, size):
+        found = [w for w in self.snapshot().windows if w.size == size]
+        return found[0] if found else None
+
+    def shown(self, size):
+        w = self.window(size)
+        return bool(w and w.visible)
+
+    def popup(self):
+        return self.snapshot().with_child(CLOSE_BUTTON)
+
+    def wait_shown(self, size, shown=True, timeout=15):
+        what = {PANEL_SIZE: "the panel", POPUP_SIZE: "the popup", TIP_SIZE: "the tip"}[size]
+        wait_until(lambda: self.shown(size) == shown, timeout,
+                   message=f"{what} to be {'shown' if shown else 'hidden'}")
+
+    def menu_window(self):
+        """The X window of the open tray menu: a shown window of the program
+        that is none of the panel, the tip, the popup and the host at rest."""
+        own = {PANEL_SIZE, TIP_SIZE, POPUP_SIZE, (0, 0)}
+        menus = [w.rect for w in self.snapshot().windows if w.visible and w.size not in own]
+        if not menus:
+            return None
+        for wid in x11.search(cls=f"^{self.exe_name}$", visible=True, display=self.display):
+            if x11.geometry(wid, self.display) == menus[0]:
+                return wid
+        return None
+
+    def turn_to_another_program(self, other):
+        """The X focus goes from the program's foreground window to another
+        program's X window: Wine then reports a foreground window that is
+        none of the program's. (Wine notices focus leaving only the window
+        it holds as the foreground.)"""
+        snap = self.snapshot()
+        front = next((w for w in snap.windows if w.hwnd == snap.foreground), None)
+        if front:
+            x, y, w, h = front.rect
+            target = (x, y, max(w, 1), max(h, 1))  # a 0 x 0 window is 1 x 1 in X
+            for wid in self.lumivane.last.windows(visible=True):
+                if x11.geometry(wid, self.display) == target:
+                    x11.focus(wid, self.display)
+                    break
+        other.focus()
+
+
+def click_at(display, x, y, button=1):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True,
+                   env={"DISPLAY": display.name}, timeout=30)
+
+
+def start(lumivane, exe_dir, http_server, display, conf=None, keep_conf=False):
+    if not keep_conf:
+        exe_dir.write_conf({**app.server_conf(http_server.url), **(conf or {})})
+    lumivane.start()
+    program = Program(lumivane, display)
+    program.wait_shown(PANEL_SIZE)
+    tray.tray(display)
+    return program
+
+
+def run_value(wine, key=RUN_KEY_MACHINE):
+    return wine.reg_query(key, app.RUN_VALUE)
+
+
+def menu_is_checked(display, wid, tmp_path):
+    """Whether the first item ("开机启动") carries a check mark: dark pixels
+    in the menu's left column beside the first item."""
+    x, y, w, h = x11.geometry(wid, display)
+    with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
+        column = screen.convert("L").crop((x + 2, y + 2, x + 18, y + 22))
+    return sum(count for count, v in column.getcolors(16 * 20) if v < 100) > 3
+
+
+def open_menu(program, display):
+    tray.click_icon(display, button=3)
+    return wait_until(program.menu_window, 15, message="the tray menu")
+
+
+def choose_auto_start(program, display):
+    menu = open_menu(program, display)
+    x, y, w, h = x11.geometry(menu, display)
+    x11.click(menu, w // 2, 12, display=display)
+    wait_until(lambda: program.menu_window() is None, 10, message="the menu to close")
+
+
+def test_first_start_turns_auto_start_on(lumivane, exe_dir, http_server, display):
+    start(lumivane, exe_dir, http_server, display)
+    wait_until(lambda: exe_dir.read_conf().get("autoStart") == "1", 10, message='autoStart = "1"')
+    assert run_value(lumivane.wine) == str(exe_dir.windows_path) + "\\" + exe_dir.exe.name
+
+
+def test_auto_start_off_by_hand_deletes_the_run_value_at_the_next_start(lumivane, exe_dir, http_server, display):
+    lumivane.wine.reg_add(RUN_KEY_MACHINE, app.RUN_VALUE, "REG_SZ", r"C:\old\Lumivane.exe")
+    start(lumivane, exe_dir, http_server, display, conf={"autoStart": "0"})
+    wait_until(lambda: run_value(lumivane.wine) is None, 10, message="the Run value to go")
+    assert exe_dir.read_conf()["autoStart"] == "0"
+
+
+def test_menu_shows_and_toggles_auto_start(lumivane, exe_dir, http_server, display, tmp_path):
+    program = start(lumivane, exe_dir, http_server, display)
+    menu = open_menu(program, display)
+    assert menu_is_checked(display, menu, tmp_path)
+    x11.screenshot(display, tmp_path / "menu-shot.png")
+    x, y, w, h = x11.geometry(menu, display)
+    with Image.open(tmp_path / "menu-shot.png") as screen:
+        screen.crop((0, 0, max(x + w + 20, 200), y + h + 20)).save(REPO / "docs" / "tray-menu.png")
+    x11.click(menu, w // 2, 12, display=display)
+
+    wait_until(lambda: run_value(lumivane.wine) is None, 10, message="the Run value to go")
+    assert exe_dir.read_conf()["autoStart"] == "0"
+    menu = open_menu(program, display)
+    assert not menu_is_checked(display, menu, tmp_path)
+    x11.click(menu, x11.geometry(menu, display)[2] // 2, 12, display=display)
+
+    wait_until(lambda: run_value(lumivane.wine) is not None, 10, message="the Run value to come back")
+    assert exe_dir.read_conf()["autoStart"] == "1"
+    assert menu_is_checked(display, open_menu(program, display), tmp_path)
+    x11.key(program.menu_window(), "Escape", display=display)
+
+
+def test_other_program_in_front_hides_panel_and_popup_not_the_tip(lumivane, exe_dir, http_server, display):
+    program = start(lumivane, exe_dir, http_server, display)
+    tray.click_icon(display)
+    program.wait_shown(POPUP_SIZE)
+    with tray.other_window(display) as other:
+        program.turn_to_another_program(other)
+        program.wait_shown(PANEL_SIZE, shown=False, timeout=HIDE_TIMEOUT)
+        assert not program.shown(POPUP_SIZE)
+        assert program.shown(TIP_SIZE)
+
+
+def test_popup_shows_with_the_panel_until_closed_for_good(lumivane, exe_dir, http_server, display, tmp_path):
+    program = start(lumivane, exe_dir, http_server, display)
+    tray.click_icon(display)
+    program.wait_shown(POPUP_SIZE)
+    w, h = display.screen_size()
+    popup = program.popup()
+    assert popup.rect == (w - 295, h - 73, 245, 33)
+    assert program.shown(PANEL_SIZE)
+    shot = x11.screenshot(display, tmp_path / "popup.png")
+    panel = program.window(PANEL_SIZE)
+    with Image.open(shot) as screen:
+        screen.crop((panel.rect[0] - 80, panel.rect[1] - 20, w, h)).save(REPO / "docs" / "tray-popup.png")
+
+    # The close button writes "mshow" = "1" and hides the popup.
+    bx, by, bw, _ = popup.children[CLOSE_BUTTON]
+    click_at(display, bx + bw // 2, popup.rect[1] + POPUP_SIZE[1] // 2)
+    wait_until(lambda: exe_dir.read_conf().get("mshow") == "1", 10, message='mshow = "1"')
+    program.wait_shown(POPUP_SIZE, shown=False)
+
+    lumivane.stop()
+    start(lumivane, exe_dir, http_server, display, keep_conf=True)
+    tray.click_icon(display)
+    program.wait_shown(PANEL_SIZE)
+    time.sleep(2)
+    assert not program.shown(POPUP_SIZE)
+
+
+
+
+def test_escape_on_the_popup_only_hides_it(lumivane, exe_dir, http_server, display):
+    program = start(lumivane, exe_dir, http_server, display)
+    tray.click_icon(display)
+    program.wait_shown(POPUP_SIZE)
+    popup = program.popup()
+    x11.key(next(w for w in lumivane.last.windows(visible=True)
+                 if x11.geometry(w, display) == popup.rect), "Escape", display=display)
+    program.wait_shown(POPUP_SIZE, shown=False)
+    assert lumivane.running()
+    assert "mshow" not in exe_dir.read_conf()
+    tray.click_icon(display)
+    program.wait_shown(POPUP_SIZE)
+    assert program.shown(PANEL_SIZE)
+
+
+def test_exit_puts_the_base_ramp_back_and_removes_the_icon(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    program = start(lumivane, exe_dir, http_server, display)
+    wait_until(lambda: gamma.read_ramp(display) != gamma.IDENTITY, 10, message="a level on the display")
+    menu = open_menu(program, display)
+    x, y, w, h = x11.geometry(menu, display)
+    x11.click(menu, w // 2, h - 12, display=display)   # "退出", the last item
+    assert lumivane.wait(timeout=20) == 0
+    assert [gamma.high_bytes(c) for c in gamma.read_ramp(display)] == \
+        [gamma.high_bytes(c) for c in gamma.IDENTITY]
+    wait_until(lambda: tray.icon_count(display, tmp_path) == 0, 10, message="the icon to go")
+
+
+def test_second_start_ends_with_0_and_leaves_one_icon(lumivane, exe_dir, http_server, display, tmp_path):
+    start(lumivane, exe_dir, http_server, display)
+    first = lumivane.last
+    assert lumivane.start().wait(timeout=30) == 0
+    assert first.running()
+    time.sleep(1)
+    assert tray.icon_count(display, tmp_path) == 1
+
+
+def test_shell_restart_keeps_one_working_icon(lumivane, exe_dir, http_server, display, tmp_path):
+    program = start(lumivane, exe_dir, http_server, display)
+    assert tray.send(lumivane.wine, exe_dir.exe.name, "TaskbarCreated") >= 1
+    time.sleep(1)
+    assert tray.icon_count(display, tmp_path) == 1
+    with tray.other_window(display) as other:
+        program.turn_to_another_program(other)
+        program.wait_shown(PANEL_SIZE, shown=False, timeout=HIDE_TIMEOUT)
+    tray.click_icon(display)
+    program.wait_shown(PANEL_SIZE)
+
+
+def test_end_of_session_puts_the_base_ramp_back_and_ends_in_order(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    start(lumivane, exe_dir, http_server, display)
+    wait_until(lambda: gamma.read_ramp(display) != gamma.IDENTITY, 10, message="a level on the display")
+    WM_ENDSESSION = 0x16
+    tray.send(lumivane.wine, exe_dir.exe.name, WM_ENDSESSION, 1)
+    assert lumivane.wait(timeout=20) == 0
+    assert [gamma.high_bytes(c) for c in gamma.read_ramp(display)] == \
+        [gamma.high_bytes(c) for c in gamma.IDENTITY]
+    wait_until(lambda: tray.icon_count(display, tmp_path) == 0, 10, message="the icon to go")
