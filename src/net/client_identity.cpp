@@ -63,7 +63,8 @@ std::wstring ReadProfileText(const wchar_t* key)
 
 void WriteProfileText(const wchar_t* key, const std::wstring& value)
 {
-    if (const fw::App* app = fw::App::Instance()) app->WriteProfileString(settings::kProfileSection, key, value.c_str());
+    if (const fw::App* app = fw::App::Instance())
+        app->WriteProfileString(settings::kProfileSection, key, value.c_str());
 }
 
 }  // namespace net

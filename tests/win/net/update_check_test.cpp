@@ -101,7 +101,10 @@ protected:
     }
     // Runs one check on a thread of the test's own, so that its end can be
     // waited for.
-    void StartCheck() { thread_ = fw::KernelHandle(::CreateThread(nullptr, 0, net::UpdateCheckThread, nullptr, 0, nullptr)); }
+    void StartCheck()
+    {
+        thread_ = fw::KernelHandle(::CreateThread(nullptr, 0, net::UpdateCheckThread, nullptr, 0, nullptr));
+    }
     bool CheckEnded(DWORD timeoutMs = kCheckBoundMs) const
     {
         return ::WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
