@@ -1,0 +1,18 @@
+// A blocking HTTP GET of one absolute address over WinINet.
+#pragma once
+#include <string>
+
+namespace net {
+
+constexpr int kHttpOk = 0;                // status 200, body read to its end
+constexpr int kHttpBadUrl = -1;           // the address cannot be split into host, port and object
+constexpr int kHttpTransportFailed = -3;  // the internet layer failed, or the body was too large
+constexpr int kHttpBadStatus = -4;        // the status was not 200, or could not be read
+constexpr int kHttpEmptyUrl = -5;         // nothing to fetch; the network is not touched
+
+// Appends the response body, decoded from the thread's ANSI code page, to
+// body. After a transport failure body holds what arrived before it; after a
+// bad status it is left as it was.
+int HttpGet(std::wstring url, std::wstring& body);
+
+}  // namespace net

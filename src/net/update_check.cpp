@@ -1,0 +1,73 @@
+#include "net/update_check.h"
+
+#include <shellapi.h>
+
+#include "framework/handle.h"
+#include "net/client_identity.h"
+#include "net/http_get.h"
+#include "net/percent_coding.h"
+#include "net/text_codec.h"
+#include "net/update_reply.h"
+#include "net/version_order.h"
+#include "settings/conf_file.h"
+#include "settings/keys.h"
+
+namespace net {
+namespace {
+
+constexpr wchar_t kOfferCaption[] = L"版本更新";
+constexpr wchar_t kBrowser[] = L"IEXPLORE";
+
+// The page as the reply named it; an address that is neither http nor https
+// is not opened at all.
+void OpenDownloadPage(const std::wstring& page)
+{
+    const auto parameters = BrowserParametersFor(ToU16(page));
+    if (!parameters) return;
+    const std::wstring text = FromU16(*parameters);
+    ::ShellExecuteW(nullptr, L"open", kBrowser, text.empty() ? nullptr : text.c_str(), nullptr, SW_SHOWMAXIMIZED);
+}
+
+void CheckForUpdate()
+{
+    const std::string server = settings::ReadConfAddress(settings::kUpdateServer, settings::kDefaultUpdateServer);
+    std::wstring body;
+    HttpGet(Widen(UpdateCheckUrl(server, NewGuidText()), CP_THREAD_ACP), body);
+
+    const auto reply = ParseUpdateReply(Narrow(body, CP_OEMCP));
+    if (!reply) return;
+    const std::wstring installed = Widen(settings::ReadConfString(settings::kVersion), CP_THREAD_ACP);
+    if (!VersionSortsAfter(ToU16(Widen(reply->newVersion, CP_THREAD_ACP)), ToU16(installed))) return;
+
+    // No owner: the box runs its own modal loop on this thread and leaves the
+    // GUI thread's windows usable.
+    const std::wstring message = PercentDecodeUtf8(Widen(reply->newVersionDesc, CP_THREAD_ACP));
+    if (::MessageBoxW(nullptr, message.c_str(), kOfferCaption, MB_YESNO) == IDYES)
+        OpenDownloadPage(Widen(reply->newVersionUrl, CP_THREAD_ACP));
+}
+
+}  // namespace
+
+std::wstring PercentDecodeUtf8(const std::wstring& text)
+{
+    return Widen(PercentDecodeBytes(Narrow(text, CP_THREAD_ACP)), CP_UTF8);
+}
+
+DWORD WINAPI UpdateCheckThread(void*)
+{
+    // Whatever the server sends, the check ends quietly: nothing it throws
+    // may reach the thread's end and take the process with it.
+    try {
+        CheckForUpdate();
+    } catch (...) {
+    }
+    return 0;
+}
+
+void StartUpdateCheck()
+{
+    // Closing the handle leaves the thread running; nobody waits for it.
+    const fw::KernelHandle thread(::CreateThread(nullptr, 0, UpdateCheckThread, nullptr, 0, nullptr));
+}
+
+}  // namespace net

@@ -1,0 +1,141 @@
+// What an update reply asks for: the members read, what happens to replies
+// of the wrong shape, what the browser gets, and the body's size limit.
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+
+#include "net/http_body.h"
+#include "net/update_reply.h"
+
+namespace {
+
+TEST(UpdateCheckUrl, CarriesTheNonce)
+{
+    EXPECT_EQ(net::UpdateCheckUrl("http://update.lumivane.example", "9B2E6F4A-1C3D-4E5F-A6B7-C8D9E0F1A2B3"),
+              "http://update.lumivane.example/pc/lastVersion?rd=9B2E6F4A-1C3D-4E5F-A6B7-C8D9E0F1A2B3");
+    EXPECT_EQ(net::UpdateCheckUrl("http://127.0.0.1:8/base/", ""), "http://127.0.0.1:8/base/pc/lastVersion?rd=");
+}
+
+TEST(ParseUpdateReply, ReadsTheThreeMembersAsText)
+{
+    const auto reply = net::ParseUpdateReply(
+        R"({"newVersion":"1.2.0","newVersionDesc":"%E7%89%88","newVersionUrl":"http://x/d","size":5})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->newVersion, "1.2.0");
+    EXPECT_EQ(reply->newVersionDesc, "%E7%89%88");
+    EXPECT_EQ(reply->newVersionUrl, "http://x/d");
+}
+
+TEST(ParseUpdateReply, RepliesThatAreNotObjectsAskForNothing)
+{
+    struct Case {
+        const char* document;
+        bool read;  // an object (or null) whose members are read
+    };
+    const Case kCases[] = {
+        {"", false},
+        {"not json", false},
+        {"<html>502</html>", false},
+        {R"({"newVersion":"1.2.0")", false},
+        {"[\"1.2.0\"]", false},
+        {"42", false},
+        {"\"1.2.0\"", false},
+        {"true", false},
+        {"null", true},
+        {"{}", true},
+    };
+    for (const Case& c : kCases) {
+        const auto reply = net::ParseUpdateReply(c.document);
+        EXPECT_EQ(reply.has_value(), c.read) << c.document;
+        if (reply) {
+            EXPECT_EQ(reply->newVersion, "") << c.document;
+        }
+    }
+}
+
+TEST(ParseUpdateReply, MembersOfOtherTypesReadAsEmpty)
+{
+    for (const char* value : {"2", "1.5", "true", "null", "[\"9.9\"]", "{\"v\":\"9.9\"}"}) {
+        const std::string document = std::string(R"({"newVersion":)") + value + R"(,"newVersionDesc":)" + value +
+                                     R"(,"newVersionUrl":)" + value + "}";
+        const auto reply = net::ParseUpdateReply(document);
+        ASSERT_TRUE(reply) << document;
+        EXPECT_EQ(reply->newVersion, "") << document;
+        EXPECT_EQ(reply->newVersionDesc, "") << document;
+        EXPECT_EQ(reply->newVersionUrl, "") << document;
+    }
+    // A good version with an odd description still offers the update.
+    const auto reply = net::ParseUpdateReply(R"({"newVersion":"3.0","newVersionDesc":7})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->newVersion, "3.0");
+    EXPECT_EQ(reply->newVersionDesc, "");
+}
+
+TEST(ParseUpdateReply, DeepNestingIsRefusedWithoutACrash)
+{
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    EXPECT_FALSE(net::ParseUpdateReply(deep));
+    const std::string deepMember = R"({"newVersion":"2.0","x":)" + deep + "}";
+    EXPECT_FALSE(net::ParseUpdateReply(deepMember));
+}
+
+TEST(ReadUpdateReply, TakesAnyParsedValue)
+{
+    EXPECT_TRUE(net::ReadUpdateReply(Json::Value()));
+    EXPECT_FALSE(net::ReadUpdateReply(Json::Value(Json::arrayValue)));
+    EXPECT_FALSE(net::ReadUpdateReply(Json::Value(3)));
+    Json::Value root(Json::objectValue);
+    root["newVersion"] = "1.2.0";
+    root["newVersionUrl"] = Json::Value(Json::arrayValue);
+    const auto reply = net::ReadUpdateReply(root);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->newVersion, "1.2.0");
+    EXPECT_EQ(reply->newVersionUrl, "");
+}
+
+TEST(BrowserParametersFor, OpensOnlyWebAddressesAsOneArgument)
+{
+    struct Case {
+        const char16_t* page;
+        std::optional<std::u16string> parameters;
+    };
+    const Case kCases[] = {
+        {u"http://www.lumivane.example/d", u"\"http://www.lumivane.example/d\""},
+        {u"HTTPS://x.example/a b", u"\"HTTPS://x.example/a b\""},
+        {u"", u""},  // the browser starts with no address
+        {u"http://x/\" --evil \"", u"\"http://x/%22 --evil %22\""},
+        {u"http://x/a\nb\x7F", u"\"http://x/a%0Ab%7F\""},
+        {u"http://x/dir\\", u"\"http://x/dir\\\\\""},  // the closing quote stays a quote
+        {u"file:///C:/Windows/System32/calc.exe", std::nullopt},
+        {u"C:\\Windows\\System32\\calc.exe", std::nullopt},
+        {u"javascript:alert(1)", std::nullopt},
+        {u" http://x/", std::nullopt},
+        {u"http:/x", std::nullopt},
+        {u"ftp://x/", std::nullopt},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(net::BrowserParametersFor(c.page), c.parameters);
+}
+
+TEST(HttpBody, CutsAtTheLimitAndSaysSo)
+{
+    net::HttpBody body;
+    const std::string chunk(4000, 'x');
+    std::size_t appended = 0;
+    while (body.Append(chunk.data(), chunk.size())) appended += chunk.size();
+    EXPECT_GE(appended + chunk.size(), net::kMaxBodyBytes);
+    EXPECT_TRUE(body.cut());
+    EXPECT_EQ(body.bytes().size(), net::kMaxBodyBytes);
+    EXPECT_FALSE(body.Append("y", 1));
+    EXPECT_EQ(body.bytes().size(), net::kMaxBodyBytes);
+
+    net::HttpBody exact;
+    const std::string full(net::kMaxBodyBytes, 'z');
+    EXPECT_TRUE(exact.Append(full.data(), full.size()));
+    EXPECT_FALSE(exact.cut());
+    EXPECT_TRUE(exact.Append("", 0));
+}
+
+}  // namespace
