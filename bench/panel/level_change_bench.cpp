@@ -79,7 +79,12 @@ struct ReadySurface {
     explicit ReadySurface(const DWORD* frame)
     {
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, Form2::kSize.cx, -Form2::kSize.cy, 1, 32, BI_RGB};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = Form2::kSize.cx;
+        info.bmiHeader.biHeight = -Form2::kSize.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         dib.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         auto* p = static_cast<DWORD*>(bits);

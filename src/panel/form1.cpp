@@ -7,6 +7,7 @@
 #include "filter/gamma_adjustment.h"
 #include "filter/ramp_table.h"
 #include "framework/app.h"
+#include "net/startup_statistics.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
@@ -123,8 +124,11 @@ void Form1::StartFade()
 }
 
 // The start-up usage events go out from here, on the GUI thread, while the
-// panel initialises.
-void Form1::SendStartupUsageEvents() {}
+// panel initialises; the requests' time-outs bound the wait.
+void Form1::SendStartupUsageEvents()
+{
+    net::SendStartupEvents();
+}
 
 bool Form1::OnCommand(UINT id, UINT code, HWND control)
 {

@@ -5,6 +5,7 @@
 
 #include "filter/gamma_adjustment.h"
 #include "framework/app.h"
+#include "net/update_check.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "resource.h"
@@ -132,8 +133,12 @@ void CLumivaneDlg::ShapeAsPopup()
     ::GetWindowRect(hwnd(), &m_rcPopup);
 }
 
-// The update check runs on a thread of its own, started as the last step.
-void CLumivaneDlg::StartUpdateCheck() {}
+// The update check runs on a thread of its own, started as the last step;
+// it shares nothing with this thread and nobody waits for it.
+void CLumivaneDlg::StartUpdateCheck()
+{
+    net::StartUpdateCheck();
+}
 
 bool CLumivaneDlg::OnCommand(UINT id, UINT code, HWND control)
 {
