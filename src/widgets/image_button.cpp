@@ -89,6 +89,12 @@ SIZE CCGdipButton::ClientSize() const
     return SIZE{client.right, client.bottom};
 }
 
+// The button's first paint may come before its parent has painted, for
+// instance when the button takes the focus as the parent is shown, or while
+// another window covers the parent: the screen then holds no background
+// worth copying. So the parent paints its background into the surface
+// itself, shifted so that the part under the button lands at (0, 0); only a
+// parent that paints no background of its own is copied from its DC.
 void CCGdipButton::CaptureBackground(SIZE size)
 {
     HWND parent = ::GetParent(hwnd());
@@ -98,7 +104,12 @@ void CCGdipButton::CaptureBackground(SIZE size)
     POINT topLeft{window.left, window.top};
     ::ScreenToClient(parent, &topLeft);
     m_dcBackground.Create(parentDC, size);
-    ::BitBlt(m_dcBackground.dc, 0, 0, size.cx, size.cy, parentDC, topLeft.x, topLeft.y, SRCCOPY);
+
+    POINT origin{};
+    ::SetViewportOrgEx(m_dcBackground.dc, -topLeft.x, -topLeft.y, &origin);
+    const bool painted = ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_dcBackground.dc.get()), 0);
+    ::SetViewportOrgEx(m_dcBackground.dc, origin.x, origin.y, nullptr);
+    if (!painted) ::BitBlt(m_dcBackground.dc, 0, 0, size.cx, size.cy, parentDC, topLeft.x, topLeft.y, SRCCOPY);
 }
 
 void CCGdipButton::BuildSurfaces(HDC dc)
