@@ -82,13 +82,14 @@ def click_at(display, x, y, button=1):
                    env={"DISPLAY": display.name}, timeout=30)
 
 
-def start(lumivane, exe_dir, http_server, display, conf=None, keep_conf=False):
+def start(lumivane, exe_dir, http_server, display, conf=None, keep_conf=False, wait_for_tray=True):
     if not keep_conf:
         exe_dir.write_conf({**app.server_conf(http_server.url), **(conf or {})})
     lumivane.start()
     program = Program(lumivane, display)
     program.wait_shown(PANEL_SIZE)
-    tray.tray(display)
+    if wait_for_tray:
+        tray.tray(display)
     return program
 
 
@@ -134,11 +135,7 @@ def test_menu_shows_and_toggles_auto_start(lumivane, exe_dir, http_server, displ
     program = start(lumivane, exe_dir, http_server, display)
     menu = open_menu(program, display)
     assert menu_is_checked(display, menu, tmp_path)
-    x11.screenshot(display, tmp_path / "menu-shot.png")
-    x, y, w, h = x11.geometry(menu, display)
-    with Image.open(tmp_path / "menu-shot.png") as screen:
-        screen.crop((0, 0, max(x + w + 20, 200), y + h + 20)).save(REPO / "docs" / "tray-menu.png")
-    x11.click(menu, w // 2, 12, display=display)
+    x11.click(menu, x11.geometry(menu, display)[2] // 2, 12, display=display)
 
     wait_until(lambda: run_value(lumivane.wine) is None, 10, message="the Run value to go")
     assert exe_dir.read_conf()["autoStart"] == "0"
@@ -171,10 +168,6 @@ def test_popup_shows_with_the_panel_until_closed_for_good(lumivane, exe_dir, htt
     popup = program.popup()
     assert popup.rect == (w - 295, h - 73, 245, 33)
     assert program.shown(PANEL_SIZE)
-    shot = x11.screenshot(display, tmp_path / "popup.png")
-    panel = program.window(PANEL_SIZE)
-    with Image.open(shot) as screen:
-        screen.crop((panel.rect[0] - 80, panel.rect[1] - 20, w, h)).save(REPO / "docs" / "tray-popup.png")
 
     # The close button writes "mshow" = "1" and hides the popup.
     bx, by, bw, _ = popup.children[CLOSE_BUTTON]
@@ -251,3 +244,31 @@ def test_end_of_session_puts_the_base_ramp_back_and_ends_in_order(
     assert [gamma.high_bytes(c) for c in gamma.read_ramp(display)] == \
         [gamma.high_bytes(c) for c in gamma.IDENTITY]
     wait_until(lambda: tray.icon_count(display, tmp_path) == 0, 10, message="the icon to go")
+
+
+def test_screenshots_of_the_tray_with_the_popup_and_the_menu(
+        lumivane, exe_dir, http_server, display, tmp_path):
+    """docs/tray-popup.png and docs/tray-menu.png, shown in the README: the
+    icon docked in a tray along the bottom edge, as on Windows."""
+    with tray.DockedTray(display) as docked:
+        program = start(lumivane, exe_dir, http_server, display, wait_for_tray=False)
+        icon = docked.icon_point()
+        w, h = display.screen_size()
+        click_at(display, *icon)
+        program.wait_shown(POPUP_SIZE)
+        time.sleep(0.5)
+        panel = program.window(PANEL_SIZE)
+        box = (panel.rect[0] - 100, panel.rect[1] - 30, w, h)
+        with Image.open(x11.screenshot(display, tmp_path / "popup.png")) as screen:
+            part = screen.convert("RGB").crop(box)
+        # The popup's light blue and the panel's dark blue are on show.
+        colours = {c for _, c in part.getcolors(1 << 20)}
+        assert (115, 179, 227) in colours
+        part.save(REPO / "docs" / "tray-popup.png")
+
+        click_at(display, *icon, button=3)
+        menu = wait_until(program.menu_window, 15, message="the tray menu")
+        assert menu_is_checked(display, menu, tmp_path)
+        with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
+            screen.convert("RGB").crop(box).save(REPO / "docs" / "tray-menu.png")
+        x11.key(menu, "Escape", display=display)

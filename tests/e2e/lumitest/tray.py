@@ -75,3 +75,36 @@ class _OtherWindow:
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait(10)
+
+
+class DockedTray:
+    """A real XEmbed tray (trayer) along the bottom edge at the right, as a
+    Windows taskbar's notification area: the program's icon docks there
+    instead of in Wine's tray window. Use as a context manager, started
+    before the program."""
+
+    def __init__(self, display):
+        self.display = display
+        self.process = subprocess.Popen(
+            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+             "--height", "24", "--SetDockType", "true", "--transparent", "false", "--tint", "0x203040"],
+            env={"DISPLAY": x11._name(display)}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: x11.search(name="^panel$", cls="^trayer$", visible=True, display=display),
+                   20, message="trayer's panel")
+
+    def icon_point(self):
+        """The screen point of the first docked icon, once one has docked."""
+        def docked():
+            for wid in x11.search(name="^panel$", cls="^trayer$", visible=True, display=self.display):
+                x, y, w, h = x11.geometry(wid, self.display)
+                if w >= 16:
+                    return (x + 11, y + h // 2)
+            return None
+        return wait_until(docked, 20, message="an icon in trayer")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(10)
