@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Tray host benchmarks, measured side by side in one run under Wine on a
+virtual display of their own (the end-to-end harness's Xorg dummy display
+and Wine prefix):
+
+1. start to panel visible: the real Lumivane.exe (statistics and update
+   servers answering at once on 127.0.0.1) against a bare Win32 dialog exe
+   started the same way, alternated, as the ratio of the medians
+   (target <= 1.2);
+2. wake-ups per minute while hidden and idle: the context switches of the
+   program's threads over a quiet minute after it hid itself, next to the
+   bare dialog's over the same span (target 0).
+
+Needs scripts/build (the exe, bench/tray/bare_dialog.exe) and root for Xorg.
+Usage: bench/tray/run.py [--runs N] [--idle SECONDS]
+"""
+import argparse
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tests" / "e2e"))
+
+from lumitest import app, display as displays, gamma, x11  # noqa: E402
+from lumitest.httpserver import HttpServer  # noqa: E402
+from lumitest.paths import lumivane_exe, win32_build  # noqa: E402
+from lumitest.poll import wait_until  # noqa: E402
+from lumitest.wine import Wine  # noqa: E402
+
+PANEL_SIZE = (355, 109)
+
+
+def visible_window(exe_name, size, screen):
+    """A shown X window of the program of that size (None: any size above
+    1 x 1, the size of Wine's hidden helper windows)."""
+    for wid in x11.search(cls=f"^{exe_name}$", visible=True, display=screen):
+        w, h = x11.geometry(wid, screen)[2:]
+        if (w, h) == size or (size is None and w > 1 and h > 1):
+            return wid
+    return None
+
+
+def time_to_window(wine, exe, size, screen):
+    """Seconds from starting exe to its window of that size being shown;
+    the process is left running and returned."""
+    start = time.monotonic()
+    process = wine.start([exe], cwd=Path(exe).parent)
+    wait_until(lambda: visible_window(Path(exe).name, size, screen), 60, interval=0.01,
+               message=f"a {size} window of {Path(exe).name}")
+    return time.monotonic() - start, process
+
+
+def stop(wine, process, screen, exe_name):
+    """Kills the program and lets Wine finish with it (its windows and tray
+    icon gone, a moment to settle), so that the next start pays nothing for
+    this one."""
+    process.kill()
+    process.wait(30)
+    wine.kill_processes(list(wine.processes()))
+    wait_until(lambda: not x11.search(cls=f"^{exe_name}$", display=screen), 30,
+               message=f"the windows of {exe_name} to go")
+    time.sleep(1)
+
+
+def switches(pid):
+    """Voluntary and involuntary context switches of all of pid's threads."""
+    total = 0
+    for status in Path(f"/proc/{pid}/task").glob("*/status"):
+        for line in status.read_text().splitlines():
+            if line.endswith("ctxt_switches:") or "ctxt_switches" in line:
+                total += int(line.split()[-1])
+    return total
+
+
+def wakeups_per_minute(pid, seconds):
+    before = switches(pid)
+    time.sleep(seconds)
+    return (switches(pid) - before) * 60.0 / seconds
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle", type=float, default=60.0, help="seconds of the quiet span")
+    args = parser.parse_args()
+    bare = win32_build() / "bench" / "tray" / "bare_dialog.exe"
+    for needed in (lumivane_exe(), bare):
+        if not needed.exists():
+            sys.exit(f"{needed} is missing: run scripts/build")
+
+    work = Path(tempfile.mkdtemp(prefix="lumi-bench-tray-"))
+    screen = displays.start_xorg_dummy(work)
+    wine = Wine(work / "prefix", screen.name)
+    try:
+        wine.boot()
+        with HttpServer() as server:
+            folder = wine.drive_c / "bench"
+            exe_dir = app.ExeDir(wine, folder, lumivane_exe())
+            exe_dir.write_conf(app.server_conf(server.url))
+            bare_copy = folder / "bare_dialog.exe"
+            bare_copy.write_bytes(bare.read_bytes())
+
+            ours, floor = [], []
+            # One start of each first: the prefix's first program pays for
+            # Wine's services.
+            for exe, size, times in [(exe_dir.exe, PANEL_SIZE, None), (bare_copy, None, None)] + \
+                    [(e, PANEL_SIZE if e == exe_dir.exe else None, t) for _ in range(args.runs)
+                     for e, t in ((exe_dir.exe, ours), (bare_copy, floor))]:
+                gamma.reset_identity(screen)
+                seconds, process = time_to_window(wine, exe, size, screen)
+                if times is not None:
+                    times.append(seconds)
+                stop(wine, process, screen, Path(exe).name)
+
+            # Hidden and idle: the program hides itself when another
+            # program takes the foreground.
+            gamma.reset_identity(screen)
+            _, process = time_to_window(wine, exe_dir.exe, PANEL_SIZE, screen)
+            time.sleep(6)  # the start-up fade is over; the auto-hide timer runs
+            shown = wakeups_per_minute(process.pid, args.idle)
+            other = subprocess.Popen(["xmessage", "-geometry", "+40+300", "another program"],
+                                     env={"DISPLAY": screen.name},
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                other_wid = wait_until(lambda: x11.search(name="^xmessage$", visible=True, display=screen),
+                                       20, message="xmessage")[0]
+                host = next(w for w in x11.search(cls=f"^{exe_dir.exe.name}$", visible=True, display=screen)
+                            if x11.geometry(w, screen)[2:] == (1, 1))
+                x11.focus(host, screen)
+                x11.focus(other_wid, screen)
+                wait_until(lambda: not visible_window(exe_dir.exe.name, PANEL_SIZE, screen), 20,
+                           message="the panel to hide")
+                time.sleep(3)  # the last timer tick and the hide are over
+                hidden = wakeups_per_minute(process.pid, args.idle)
+                stop(wine, process, screen, exe_dir.exe.name)
+                _, process = time_to_window(wine, bare_copy, None, screen)
+                time.sleep(3)
+                bare_idle = wakeups_per_minute(process.pid, args.idle)
+                stop(wine, process, screen, bare_copy.name)
+            finally:
+                other.terminate()
+                other.wait(10)
+    finally:
+        gamma.reset_identity(screen)
+        wine.shutdown()
+        screen.stop()
+
+    a, b = statistics.median(ours), statistics.median(floor)
+    print(f"start to panel visible: Lumivane {a * 1000:.0f} ms, bare dialog {b * 1000:.0f} ms "
+          f"(medians of {args.runs}), ratio {a / b:.2f} (target <= 1.2)")
+    print(f"wake-ups per minute, hidden and idle: Lumivane {hidden:.1f}, bare dialog {bare_idle:.1f} "
+          f"(context switches of all threads over {args.idle:.0f} s; target 0)")
+    print(f"  for comparison, Lumivane shown with its auto-hide timer running: {shown:.1f} per minute")
+
+
+if __name__ == "__main__":
+    main()
