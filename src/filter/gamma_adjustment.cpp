@@ -39,8 +39,13 @@ CGammaAdjustment* CGammaAdjustment::Existing()
 bool CaptureBaseRamp()
 {
     CGammaAdjustment::Instance();
+    // A failed read keeps nothing; the store keeps only the first ramp read.
+    GammaRamp read{};
     fw::ScreenDC dc;
-    return dc && ::GetDeviceGammaRamp(dc, &BaseRamp()) != FALSE;
+    if (!dc || !::GetDeviceGammaRamp(dc, &read))
+        return false;
+    KeepBaseRamp(read);
+    return true;
 }
 
 void ApplyFilterLevel(int level)

@@ -17,8 +17,9 @@ private:
     CGammaAdjustment() = default;
 };
 
-// Reads the screen's current ramp into the base ramp; true when it was read.
-// Build the table only after a true result.
+// Reads the screen's current ramp and keeps it as the base ramp; true when
+// it was read. Only the first ramp read is kept: a later capture, which may
+// see our own tint on the display, never replaces it. Then BuildRampTable().
 bool CaptureBaseRamp();
 
 // Puts row `level` (clamped to 0..100) of the ramp table on the screen;

@@ -13,6 +13,7 @@ constexpr double kBlueStrength = 0.5;
 
 GammaRamp g_baseRamp;
 RampTable g_rampTable;
+bool g_bBaseRampKept = false;
 bool g_bRampTableBuilt = false;
 
 // Products are cut toward zero, never rounded; factors lie in 0.5..1, so the
@@ -38,13 +39,24 @@ void BuildRampTable(const GammaRamp& base, RampTable& table)
     }
 }
 
-GammaRamp& BaseRamp()
+const GammaRamp& BaseRamp()
 {
     return g_baseRamp;
 }
 
+bool KeepBaseRamp(const GammaRamp& captured)
+{
+    if (g_bBaseRampKept)
+        return false;
+    g_baseRamp = captured;
+    g_bBaseRampKept = true;
+    return true;
+}
+
 void BuildRampTable()
 {
+    if (!g_bBaseRampKept || g_bRampTableBuilt)
+        return;
     BuildRampTable(g_baseRamp, g_rampTable);
     g_bRampTableBuilt = true;
 }

@@ -22,9 +22,16 @@ using RampTable = GammaRamp[kRampTableRows];
 // Fills every row of `table` from `base`.
 void BuildRampTable(const GammaRamp& base, RampTable& table);
 
-// The process-wide stores: all zero until the capture fills the base ramp
-// and BuildRampTable() derives the table from it.
-GammaRamp& BaseRamp();
+// The process-wide stores, all zero at start. The base is the first ramp
+// kept and never changes afterwards; the table is built from it once. So a
+// capture repeated later (with our own tint on the display) cannot replace
+// the base, and a build with no base (after a failed capture) builds nothing.
+const GammaRamp& BaseRamp();
+// Keeps `captured` as the base ramp unless one is kept already; true when
+// this call kept it.
+bool KeepBaseRamp(const GammaRamp& captured);
+// Fills the table from the kept base; does nothing without a base or when
+// the table is built already.
 void BuildRampTable();
 bool IsRampTableBuilt();
 

@@ -15,18 +15,15 @@ HWND Dialog::Owner(HWND parent) const
 
 INT_PTR Dialog::DoModal()
 {
-    modal_ = true;
-    INT_PTR result = ::DialogBoxParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId_), Owner(parent_),
-                                       &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    modal_ = false;
-    return result;
+    return ::DialogBoxParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId_), Owner(parent_),
+                             &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 bool Dialog::Create(UINT templateId, HWND parent)
 {
     templateId_ = templateId;
-    modal_ = false;
-    HWND hwnd = ::CreateDialogParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId), Owner(parent),
+    if (parent) parent_ = parent;
+    HWND hwnd = ::CreateDialogParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId), Owner(parent_),
                                      &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     return hwnd != nullptr;
 }
@@ -47,8 +44,11 @@ void Dialog::OnCancel()
     ::EndDialog(hwnd(), IDCANCEL);
 }
 
-bool Dialog::OnCommand(UINT id, UINT, HWND)
+bool Dialog::OnCommand(UINT id, UINT code, HWND)
 {
+    // A menu item or button click (0) or an accelerator (1); any other code
+    // is a notification of a control that merely has one of these ids.
+    if (code != 0 && code != 1) return false;
     switch (id) {
     case IDOK:     OnOK(); return true;
     case IDCANCEL: OnCancel(); return true;

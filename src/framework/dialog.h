@@ -16,8 +16,8 @@ public:
     // Runs the dialog's own modal loop; returns the EndDialog result, or -1
     // when the dialog could not be created.
     INT_PTR DoModal();
-    // Creates the dialog modeless. With no parent, the application's main
-    // window becomes its owner.
+    // Creates the dialog modeless. Its owner is `parent`, else the parent
+    // given to the constructor, else the application's main window.
     bool Create(UINT templateId, HWND parent = nullptr);
 
     UINT templateId() const { return templateId_; }
@@ -29,7 +29,8 @@ protected:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    // WM_COMMAND; return true when handled.
+    // WM_COMMAND; return true when handled. The default ends the dialog for
+    // IDOK and IDCANCEL from a menu, a click (code 0) or an accelerator (1).
     virtual bool OnCommand(UINT id, UINT code, HWND control);
     // The update handler of one menu item, called for each item of a popup
     // menu about to open; return true when the id is handled here.
@@ -43,7 +44,6 @@ private:
 
     UINT templateId_;
     HWND parent_;
-    bool modal_ = false;
 };
 
 }  // namespace fw

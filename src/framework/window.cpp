@@ -14,7 +14,8 @@ Window::~Window()
 
 bool Window::Attach(HWND hwnd)
 {
-    if (!hwnd || hwnd_) return false;
+    // SetWindowSubclass would quietly hand another object's window to this one.
+    if (!hwnd || hwnd_ || FromHandle(hwnd)) return false;
     if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     hwnd_ = hwnd;
@@ -82,9 +83,10 @@ LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
     LRESULT reflected = 0;
     if (ReflectToChild(msg, wp, lp, &reflected)) return reflected;
     if (msg == WM_NCDESTROY) {
-        LRESULT result = self->WindowProc(msg, wp, lp);
-        self->OnDetached();
+        const LRESULT result = self->WindowProc(msg, wp, lp);
         if (self->hwnd_ == hwnd) self->Detach();
+        // The last use of the object, which may delete itself here.
+        self->OnDetached();
         return result;
     }
     return self->WindowProc(msg, wp, lp);

@@ -30,8 +30,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     operator HWND() const { return hwnd_; }
 
-    // Subclasses hwnd with this object. Fails when hwnd is null or this
-    // object already has a window.
+    // Subclasses hwnd with this object. Fails when hwnd is null, this object
+    // already has a window, or another object holds hwnd.
     bool Attach(HWND hwnd);
     // Takes the dialog's child `id` (the data exchange's control binding).
     bool SubclassDlgItem(HWND dialog, int id);
@@ -45,7 +45,8 @@ protected:
     // Called right after the window is subclassed: the place for a control
     // to adjust its own styles.
     virtual void OnAttached() {}
-    // Called just before the subclass is removed (WM_NCDESTROY).
+    // Called on WM_NCDESTROY once the object has let go of its window: the
+    // framework's last use of the object, which may delete itself here.
     virtual void OnDetached() {}
     // A message the parent received on this control's behalf; return true
     // with *result set to answer it here.

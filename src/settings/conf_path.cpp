@@ -2,10 +2,15 @@
 
 namespace settings {
 
-std::optional<std::string> ConfPathFor(std::string_view exePath)
+std::size_t FolderLength(std::u16string_view exePath)
 {
-    const std::size_t slash = exePath.rfind('\\');
-    std::string path(slash == std::string_view::npos ? std::string_view{} : exePath.substr(0, slash + 1));
+    const std::size_t slash = exePath.rfind(u'\\');
+    return slash == std::u16string_view::npos ? 0 : slash + 1;
+}
+
+std::optional<std::string> ConfPathIn(std::string_view folder)
+{
+    std::string path(folder);
     path += kConfFileName;
     if (path.size() + 1 > kPathBufferSize) return std::nullopt;
     return path;

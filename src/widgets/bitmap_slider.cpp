@@ -162,9 +162,13 @@ LRESULT CBitmapSlider::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_ERASEBKGND: return TRUE;  // the paint covers everything in one blit
     case WM_PAINT:      OnPaint(); return 0;
+    // The class sends double clicks: the second press of a pair is a press.
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN: OnLButtonDown(GET_X_LPARAM(lp)); break;
     case WM_MOUSEMOVE:  OnMouseMove(GET_X_LPARAM(lp)); break;
     case WM_LBUTTONUP:  OnLButtonUp(); break;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED: OnCaptureLost(); break;
     case WM_GETDLGCODE: return OnGetDlgCode(wp, lp);
     case WM_KEYDOWN:    OnKeyDown(wp); break;
     case WM_KILLFOCUS:
@@ -216,7 +220,20 @@ void CBitmapSlider::OnMouseMove(int x)
 
 void CBitmapSlider::OnLButtonUp()
 {
+    // Not dragging before the capture goes, so that its loss is no
+    // interrupted drag and this release posts the one WM_SLIDER_MOVED.
+    m_bDragging = FALSE;
     ::ReleaseCapture();
+    Invalidate();
+    Notify(WM_SLIDER_MOVED);
+}
+
+// Alt+Tab, a menu or modal loop, or another window's SetCapture took the
+// mouse mid-drag: the release will never come here, so the drag ends now
+// and the level reached is reported as a release would, once.
+void CBitmapSlider::OnCaptureLost()
+{
+    if (!m_bDragging) return;
     m_bDragging = FALSE;
     Invalidate();
     Notify(WM_SLIDER_MOVED);

@@ -13,7 +13,8 @@
 // wParam: the control's id; lParam: the position (signed).
 // Posted during a drag whenever the thumb's centre reaches another pixel.
 constexpr UINT WM_SLIDER_MOVING = WM_USER + 9425;
-// Posted at every left-button release and after every handled key.
+// Posted at every left-button release, when a drag loses the mouse capture,
+// and after every handled key.
 constexpr UINT WM_SLIDER_MOVED = WM_USER + 9426;
 
 namespace widgets {
@@ -57,6 +58,7 @@ private:
     void OnLButtonDown(int x);
     void OnMouseMove(int x);
     void OnLButtonUp();
+    void OnCaptureLost();
     LRESULT OnGetDlgCode(WPARAM wp, LPARAM lp);
     LRESULT OnFocusChange(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnDestroy(WPARAM wp, LPARAM lp);

@@ -31,13 +31,11 @@ CGdiPlusBitmapResource::~CGdiPlusBitmapResource()
 
 void CGdiPlusBitmapResource::Clear()
 {
-    // The bitmap may still read from the buffer: it goes first.
+    // The bitmap may still read from the buffer: it goes first, then the
+    // lock, then the block.
     m_pBitmap.reset();
-    if (m_hBuffer) {
-        ::GlobalUnlock(m_hBuffer);
-        ::GlobalFree(m_hBuffer);
-        m_hBuffer = nullptr;
-    }
+    m_lock.reset();
+    m_buffer.reset();
 }
 
 BOOL CGdiPlusBitmapResource::LoadFromResource(UINT id)
@@ -51,21 +49,23 @@ BOOL CGdiPlusBitmapResource::LoadFromResource(UINT id)
     const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
     if (!bytes) return FALSE;
 
-    m_hBuffer = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!m_hBuffer) return FALSE;
-    if (void* buffer = ::GlobalLock(m_hBuffer)) {
-        std::memcpy(buffer, bytes, size);
-        StreamRef stream;
-        if (::CreateStreamOnHGlobal(m_hBuffer, FALSE, stream.put()) == S_OK) {
-            m_pBitmap.reset(new Gdiplus::Bitmap(stream.get(), FALSE));
-            if (m_pBitmap && m_pBitmap->GetLastStatus() == Gdiplus::Ok) return TRUE;
-            m_pBitmap.reset();
-        }
-        ::GlobalUnlock(m_hBuffer);
+    // Kept only when the picture decodes; otherwise unlocked and freed here.
+    fw::GlobalMemory buffer(::GlobalAlloc(GMEM_MOVEABLE, size));
+    if (!buffer) return FALSE;
+    auto lock = std::make_unique<fw::GlobalLockGuard>(buffer);
+    if (!lock->get()) return FALSE;
+    std::memcpy(lock->get(), bytes, size);
+
+    StreamRef stream;
+    if (::CreateStreamOnHGlobal(buffer, FALSE, stream.put()) != S_OK) return FALSE;
+    m_pBitmap.reset(new Gdiplus::Bitmap(stream.get(), FALSE));
+    if (!m_pBitmap || m_pBitmap->GetLastStatus() != Gdiplus::Ok) {
+        m_pBitmap.reset();
+        return FALSE;
     }
-    ::GlobalFree(m_hBuffer);
-    m_hBuffer = nullptr;
-    return FALSE;
+    m_buffer = std::move(buffer);
+    m_lock = std::move(lock);
+    return TRUE;
 }
 
 }  // namespace widgets

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "framework/handle.h"
+
 namespace widgets {
 
 // Owns at most one GDI+ bitmap; users draw from m_pBitmap directly.
@@ -35,10 +37,11 @@ public:
     BOOL LoadFromResource(UINT id);
     void Clear();
 
-    HGLOBAL Buffer() const { return m_hBuffer; }
+    HGLOBAL Buffer() const { return m_buffer; }
 
 private:
-    HGLOBAL m_hBuffer = nullptr;
+    fw::GlobalMemory m_buffer;
+    std::unique_ptr<fw::GlobalLockGuard> m_lock;  // held while the bitmap exists
 };
 
 }  // namespace widgets

@@ -22,15 +22,15 @@ const Gdiplus::ColorMatrix kBrighten = {{
 
 void CCGdipButton::Surface::Create(HDC compatibleWith, SIZE size)
 {
+    Reset();
     dc = fw::MemoryDC(compatibleWith);
     bitmap.reset(::CreateCompatibleBitmap(compatibleWith, size.cx, size.cy));
-    previous = ::SelectObject(dc, bitmap);
+    selected.emplace(dc, bitmap);
 }
 
 void CCGdipButton::Surface::Reset()
 {
-    if (dc && previous && previous != HGDI_ERROR) ::SelectObject(dc, previous);
-    previous = nullptr;
+    selected.reset();
     bitmap.reset();
     dc.reset();
 }
@@ -133,15 +133,20 @@ void CCGdipButton::BuildSurfaces(HDC dc)
         surface.Create(scratch, size);
         ::BitBlt(surface.dc, 0, 0, size.cx, size.cy, scratch, 0, 0, SRCCOPY);
     };
+    // Every look draws the picture at its size in pixels: drawn at a point,
+    // GDI+ would scale it by the screen's DPI over the picture's own.
+    const auto drawAt = [&](Gdiplus::Bitmap& p, INT x, INT y, const Gdiplus::ImageAttributes* attributes) {
+        const INT w = static_cast<INT>(p.GetWidth()), h = static_cast<INT>(p.GetHeight());
+        graphics.DrawImage(&p, Gdiplus::Rect(x, y, w, h), 0, 0, w, h, Gdiplus::UnitPixel, attributes);
+    };
     if (!m_dcNormal) {
-        compose(m_dcNormal, [&](Gdiplus::Bitmap& p) { graphics.DrawImage(&p, 0, 0); });
-        if (!m_dcPressed) compose(m_dcPressed, [&](Gdiplus::Bitmap& p) { graphics.DrawImage(&p, 1, 1); });
+        compose(m_dcNormal, [&](Gdiplus::Bitmap& p) { drawAt(p, 0, 0, nullptr); });
+        if (!m_dcPressed) compose(m_dcPressed, [&](Gdiplus::Bitmap& p) { drawAt(p, 1, 1, nullptr); });
         if (!m_dcHot) {
             compose(m_dcHot, [&](Gdiplus::Bitmap& p) {
                 Gdiplus::ImageAttributes brighten;
                 brighten.SetColorMatrix(&kBrighten);
-                const INT w = static_cast<INT>(p.GetWidth()), h = static_cast<INT>(p.GetHeight());
-                graphics.DrawImage(&p, Gdiplus::Rect(0, 0, w, h), 0, 0, w, h, Gdiplus::UnitPixel, &brighten);
+                drawAt(p, 0, 0, &brighten);
             });
         }
     }

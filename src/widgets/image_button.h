@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "framework/gdi.h"
 #include "framework/window.h"
@@ -33,7 +34,7 @@ private:
     struct Surface {
         fw::MemoryDC dc;
         fw::Bitmap bitmap;
-        HGDIOBJ previous = nullptr;
+        std::optional<fw::Selection> selected;  // the bitmap in the DC; goes first
         Surface() = default;
         ~Surface() { Reset(); }
         Surface(const Surface&) = delete;

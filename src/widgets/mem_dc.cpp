@@ -21,7 +21,7 @@ CCMemDC::CCMemDC(HDC target, RECT rect)
     : target_(target), rect_(IsZero(rect) ? ClipBox(target) : rect), dc_(target)
 {
     bitmap_.reset(::CreateCompatibleBitmap(target_, rect_.right - rect_.left, rect_.bottom - rect_.top));
-    previous_ = ::SelectObject(dc_, bitmap_);
+    selected_.emplace(dc_, bitmap_);
     ::SetWindowOrgEx(dc_, rect_.left, rect_.top, nullptr);
 }
 
@@ -31,7 +31,7 @@ CCMemDC::CCMemDC(HDC target, const RECT* rect)
     // The bitmap is sized in device units; the user draws in logical ones.
     ::LPtoDP(target_, reinterpret_cast<POINT*>(&rect_), 2);
     bitmap_.reset(::CreateCompatibleBitmap(target_, rect_.right - rect_.left, rect_.bottom - rect_.top));
-    previous_ = ::SelectObject(dc_, bitmap_);
+    selected_.emplace(dc_, bitmap_);
 
     SIZE extent{};
     ::SetMapMode(dc_, ::GetMapMode(target_));
@@ -49,11 +49,11 @@ CCMemDC::CCMemDC(HDC target, const RECT* rect)
     ::FillRect(dc_, &rect_, background);
 }
 
+// The members then put the previous bitmap back and delete ours and the DC.
 CCMemDC::~CCMemDC()
 {
     ::BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, dc_, rect_.left,
              rect_.top, SRCCOPY);
-    if (previous_ && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_);
 }
 
 }  // namespace widgets

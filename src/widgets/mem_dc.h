@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 #include "framework/gdi.h"
 
 namespace widgets {
@@ -32,7 +34,7 @@ private:
     RECT rect_;
     fw::MemoryDC dc_;
     fw::Bitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    std::optional<fw::Selection> selected_;  // destroyed first: the bitmap leaves the DC
 };
 
 }  // namespace widgets

@@ -102,3 +102,21 @@ def test_a_folder_too_deep_for_the_path_buffer_reads_empty_and_writes_nothing(pr
     assert probe("conf-read", "version", where=deep) == ""
     probe("conf-write", "mshow", "1", where=deep)
     assert (deep / "conf.ini").read_bytes() == b"[conf]\r\nversion=1.0\r\n"
+
+
+@pytest.mark.parametrize("folder, name", [
+    ("謀", "settings_probe.exe"),  # D6 5C: the folder's last byte is a backslash's
+    ("lumi", "誠.exe"),            # D5 5C inside the executable's own name
+    ("謀", "誠謀.exe"),
+])
+def test_conf_ini_sits_beside_an_executable_with_backslash_bytes_in_its_path(probe, folder, name):
+    """In code page 936 many characters end in the byte 0x5C, the backslash:
+    the settings file is still conf.ini in the executable's own folder."""
+    where = probe.folder / folder
+    probe("conf-write", "mshow", "1", name=name, where=where)
+    assert sorted(p.name for p in where.iterdir()) == sorted([name, "conf.ini"])
+    assert app.parse_ini_section((where / "conf.ini").read_bytes().decode("gbk"), "conf") == {"mshow": "1"}
+
+    (where / "conf.ini").write_bytes("[conf]\r\nchannel=商店\r\n".encode("gbk"))
+    assert probe("conf-read", "channel", name=name, where=where) == "商店"
+    assert [p.name for p in probe.folder.iterdir()] == [folder]

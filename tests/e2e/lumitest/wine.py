@@ -89,10 +89,13 @@ class Wine:
     # -- life of the prefix -------------------------------------------------
 
     def boot(self, timeout=300):
-        """Creates or updates the prefix and keeps its wineserver running."""
+        """Creates or updates the prefix and keeps its wineserver running.
+        What the session's start printed (Wine's services write there too)
+        stays in boot_output."""
         self.prefix.mkdir(parents=True, exist_ok=True)
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=30)
         result = self.run(["wineboot", "-i"], timeout=timeout)
+        self.boot_output = result.stdout + result.stderr
         if result.returncode != 0:
             raise RuntimeError(f"wineboot -i failed ({result.returncode}): {result.stderr}")
         # The fonts the program's Chinese texts need, as scripts/run sets them.

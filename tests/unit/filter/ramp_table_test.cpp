@@ -114,20 +114,30 @@ TEST_F(TableTest, CompoundsOnAnAlreadyAttenuatedBase)
     EXPECT_EQ(again[100].red[255], 53082);   // 58981 * 0.9 = 53082.9, cut
 }
 
-// The process-wide stores, in the order the program uses them.
-TEST(ProcessRampTable, StaysEmptyUntilBuiltThenServesRowsClamped)
+// The process-wide stores, in the order the program uses them, misuse
+// included: a table built before any base is kept, and a second base.
+TEST(ProcessRampTable, KeepsTheFirstBaseAndBuildsItsTableOnce)
 {
+    EXPECT_FALSE(IsRampTableBuilt());
+    BuildRampTable();  // no base kept yet (a failed capture): nothing to build from
     EXPECT_FALSE(IsRampTableBuilt());
     const GammaRamp zero{};
     for (int level : {0, 40, 100})
         EXPECT_EQ(std::memcmp(&RampTableRow(level), &zero, sizeof zero), 0) << level;
 
-    BaseRamp() = RandomRamp(11);
+    const GammaRamp first = RandomRamp(11);
+    EXPECT_TRUE(KeepBaseRamp(first));
+    EXPECT_FALSE(IsRampTableBuilt());
     BuildRampTable();
     EXPECT_TRUE(IsRampTableBuilt());
 
+    // Neither a later capture nor a second build changes the base or the table.
+    EXPECT_FALSE(KeepBaseRamp(RandomRamp(12)));
+    BuildRampTable();
+    EXPECT_EQ(std::memcmp(&BaseRamp(), &first, sizeof first), 0);
+
     RampTable expected{};
-    BuildRampTable(BaseRamp(), expected);
+    BuildRampTable(first, expected);
     struct Case {
         int asked, row;
     };

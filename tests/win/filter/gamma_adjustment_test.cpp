@@ -59,4 +59,21 @@ TEST_F(GammaAdjustmentTest, RestorePutsTheBaseBack)
     EXPECT_EQ(std::memcmp(&shown, &BaseRamp(), sizeof shown), 0);
 }
 
+// The base is what the display carried at the first capture: a capture
+// repeated later, with our own tint on the display, must not become the
+// base, or the table and Exit would compound that tint.
+TEST_F(GammaAdjustmentTest, ALaterCaptureKeepsTheFirstBase)
+{
+    CaptureAndBuild();
+    const GammaRamp row40 = RampTableRow(40);
+    ApplyFilterLevel(40);
+    EXPECT_TRUE(CaptureBaseRamp());
+    BuildRampTable();
+
+    EXPECT_EQ(RampDifference(BaseRamp(), IdentityRamp()), "");
+    EXPECT_EQ(std::memcmp(&RampTableRow(40), &row40, sizeof row40), 0);
+    RestoreBaseRamp();
+    EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRamp()), "");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Without a ramp table (the capture never succeeded) no ramp may reach the
-// display. One process, one story: nothing here may capture.
+// display, not even a kept base. One process, one story: nothing here may
+// capture.
 #include <gtest/gtest.h>
 
 #include "display_ramp.h"
@@ -24,7 +25,14 @@ TEST(NoRampTable, NothingReachesTheDisplayAndTheInstanceStillExists)
     ApplyFilterLevel(40);
     CGammaAdjustment* const instance = CGammaAdjustment::Existing();
     EXPECT_NE(instance, nullptr);
-    for (int level : {0, 1, 100})
+
+    // Building before any base is kept, as after a failed capture, builds
+    // nothing; so a base that the display would accept, kept afterwards with
+    // no table built from it, still never reaches the display.
+    BuildRampTable();
+    EXPECT_FALSE(IsRampTableBuilt());
+    ASSERT_TRUE(KeepBaseRamp(IdentityRamp()));
+    for (int level : {0, 1, 40, 100})
         ApplyFilterLevel(level);
     RestoreBaseRamp();
 

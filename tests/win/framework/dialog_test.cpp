@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "framework/app.h"
 #include "framework/dialog.h"
 #include "test_ids.h"
@@ -37,6 +41,7 @@ public:
     HBRUSH ownBrush = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
     UINT ownColorCalls = 0, ownDrawCalls = 0;
     bool closeAtStart = false;
+    std::vector<WPARAM> postAtStart;  // WM_COMMAND wParams posted once initialised
 
 protected:
     void DoDataExchange() override
@@ -49,6 +54,7 @@ protected:
         ++initCalls;
         fw::Dialog::OnInitDialog();
         if (closeAtStart) ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+        for (WPARAM command : postAtStart) ::PostMessageW(hwnd(), WM_COMMAND, command, 0);
         return TRUE;
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override
@@ -134,6 +140,39 @@ TEST_F(DialogTest, CloseEndsAModalDialogWithCancel)
     dialog.closeAtStart = true;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.initCalls, 1);
+}
+
+TEST_F(DialogTest, AModelessDialogIsOwnedByTheParentItWasConstructedWith)
+{
+    ASSERT_TRUE(host.Create(IDD_TEST));
+    app.SetMainWindow(&host);
+    fw::Dialog parent{IDD_TEST};
+    ASSERT_TRUE(parent.Create(IDD_TEST));
+
+    fw::Dialog child{IDD_TEST, parent.hwnd()};
+    ASSERT_TRUE(child.Create(IDD_TEST));
+    EXPECT_EQ(::GetWindow(child.hwnd(), GW_OWNER), parent.hwnd());
+    ::DestroyWindow(child.hwnd());
+    ::DestroyWindow(parent.hwnd());
+    ::DestroyWindow(host.hwnd());
+}
+
+// Only a menu or a click (code 0) or an accelerator (code 1) carrying IDOK
+// or IDCANCEL ends the dialog; other notifications of controls that happen
+// to carry those ids do not.
+TEST_F(DialogTest, OnlyClicksMenusAndAcceleratorsEndTheDialog)
+{
+    struct Case { WORD code; INT_PTR result; };
+    constexpr Case kCases[] = {
+        {BN_CLICKED, IDCANCEL}, {1, IDCANCEL}, {BN_SETFOCUS, IDOK}, {BN_KILLFOCUS, IDOK},
+        {BN_DOUBLECLICKED, IDOK}, {EN_CHANGE, IDOK},
+    };
+    for (auto [code, result] : kCases) {
+        TestDialog dialog;
+        // IDCANCEL with the code under test, then a plain OK click.
+        dialog.postAtStart = {MAKEWPARAM(IDCANCEL, code), MAKEWPARAM(IDOK, BN_CLICKED)};
+        EXPECT_EQ(dialog.DoModal(), result) << "code " << code;
+    }
 }
 
 TEST_F(DialogTest, AMissingTemplateFails)

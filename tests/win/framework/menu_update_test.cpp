@@ -23,6 +23,7 @@ protected:
         ::AppendMenuW(emptySub, MF_SEPARATOR, 0, nullptr);
 
         ::AppendMenuW(menu, MF_STRING | MF_CHECKED, 10, L"ten");
+        ::AppendMenuW(menu, MF_STRING, 11, L"eleven");
         ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"sub");
         ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(emptySub), L"starts with separator");
@@ -39,7 +40,7 @@ TEST_F(MenuUpdateTest, VisitsCommandsInOrderSkippingSeparators)
 {
     std::vector<UINT> seen;
     fw::UpdateMenuCommands(menu, [&](const fw::CmdUI& ui) { seen.push_back(ui.id()); return false; });
-    EXPECT_EQ(seen, (std::vector<UINT>{10, 20, 30}));
+    EXPECT_EQ(seen, (std::vector<UINT>{10, 11, 20, 30}));
 }
 
 TEST_F(MenuUpdateTest, HandlersSetCheckMarksAndUnhandledItemsKeepTheirState)
@@ -53,6 +54,8 @@ TEST_F(MenuUpdateTest, HandlersSetCheckMarksAndUnhandledItemsKeepTheirState)
     EXPECT_TRUE(Checked(10));  // from the resource, no handler
 }
 
+// The item after a removed one moves up into its place; the walk must still
+// visit it.
 TEST_F(MenuUpdateTest, AHandlerThatRemovesItemsDoesNotMakeTheWalkSkipOthers)
 {
     std::vector<UINT> seen;
@@ -61,7 +64,7 @@ TEST_F(MenuUpdateTest, AHandlerThatRemovesItemsDoesNotMakeTheWalkSkipOthers)
         if (ui.id() == 10) ::DeleteMenu(ui.menu(), ui.index(), MF_BYPOSITION);
         return true;
     });
-    EXPECT_EQ(seen, (std::vector<UINT>{10, 20, 30}));
+    EXPECT_EQ(seen, (std::vector<UINT>{10, 11, 20, 30}));
 }
 
 }  // namespace

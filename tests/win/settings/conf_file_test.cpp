@@ -37,6 +37,13 @@ protected:
         settings::ReadConfValue(key, buffer);
         return buffer;
     }
+    static std::wstring Wide(const std::string& ansi)
+    {
+        std::wstring wide(ansi.size(), L'\0');
+        wide.resize(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                                          static_cast<int>(wide.size())));
+        return wide;
+    }
     static std::string FileText()
     {
         std::ifstream in(ConfPath(), std::ios::binary);
@@ -66,15 +73,21 @@ TEST_F(ConfFileTest, WritingCreatesTheFileAndSection)
     EXPECT_NE(text.find("autoStart=0"), std::string::npos) << text;
 }
 
+// Installers write Chinese text in code page 936; "誠" ends in the byte of a
+// backslash (D5 5C), which must not cut or split anything.
 TEST_F(ConfFileTest, InstallerValuesAreReadInTheAnsiCodePage)
 {
+    ASSERT_EQ(::GetACP(), 936u) << "run the tests with the Chinese locale";
     {
         std::ofstream out(ConfPath(), std::ios::binary);
-        out << "[conf]\r\nversion=2.1.0 beta\r\nchannel=web\r\n";
+        out << "[conf]\r\nversion=2.1.0 \xB2\xE2\xCA\xD4\xB0\xE6 \xD5\x5C\r\nchannel=\xD3\xA6\xD3\xC3\xC9\xCC\xB5\xEA\r\n";
     }
-    EXPECT_EQ(Read(settings::kVersion), "2.1.0 beta");
-    EXPECT_EQ(Read(settings::kChannel), "web");
-    EXPECT_EQ(settings::ReadConfString(settings::kChannel), "web");
+    EXPECT_EQ(Wide(Read(settings::kVersion)), L"2.1.0 测试版 誠");
+    EXPECT_EQ(Wide(Read(settings::kChannel)), L"应用商店");
+    EXPECT_EQ(Wide(settings::ReadConfString(settings::kChannel)), L"应用商店");
+
+    settings::WriteConfValue(settings::kMshow, "\xD5\x5C");
+    EXPECT_NE(FileText().find("mshow=\xD5\x5C\r\n"), std::string::npos) << FileText();
 }
 
 TEST_F(ConfFileTest, LongValuesAreCutTo254Characters)

@@ -125,6 +125,66 @@ TEST_F(SliderTest, EveryReleasePostsMoved)
     EXPECT_EQ(slider().GetPos(), 0);
 }
 
+// However the drag loses the mouse (Alt+Tab, a menu or a modal loop taking
+// the capture, another window's SetCapture), it ends there with one
+// WM_SLIDER_MOVED for the level reached, so that level is saved; moves
+// without the button change nothing afterwards.
+TEST_F(SliderTest, LosingTheMouseCaptureEndsTheDragOnce)
+{
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    struct Case { const char* name; void (*lose)(HWND slider, HWND other); };
+    const Case kCases[] = {
+        {"another window takes the capture", [](HWND, HWND o) { ::SetCapture(o); }},
+        {"the capture is released", [](HWND, HWND) { ::ReleaseCapture(); }},
+        {"cancel mode", [](HWND s, HWND) { ::SendMessageW(s, WM_CANCELMODE, 0, 0); }},
+    };
+    const int reached = widgets::PixelToPosition(kPanel, 100);
+    for (const Case& c : kCases) {
+        slider().SetPos(0);
+        Press(80);
+        Move(100);
+        ASSERT_EQ(::GetCapture(), slider().hwnd()) << c.name;
+        ExpectNotifications(Notifications(), {{WM_SLIDER_MOVING, reached}});
+
+        c.lose(slider(), other);
+        EXPECT_NE(::GetCapture(), slider().hwnd()) << c.name;
+        ExpectNotifications(Notifications(), {{WM_SLIDER_MOVED, reached}});
+        Send(WM_MOUSEMOVE, 0, MAKELPARAM(140, kRow));  // no button held
+        ExpectNotifications(Notifications(), {});
+        EXPECT_EQ(slider().GetPos(), reached) << c.name;
+        ::ReleaseCapture();
+        Notifications();
+    }
+    ::DestroyWindow(other);
+}
+
+// The slider's class sends double clicks: the second press of a quick pair
+// is a press like the first and starts a drag.
+TEST_F(SliderTest, TheSecondPressOfADoubleClickStartsADrag)
+{
+    EXPECT_NE(::GetClassLongPtrW(slider(), GCL_STYLE) & CS_DBLCLKS, 0u);
+    ::SetWindowPos(host_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    Pump(50);
+    Notifications();
+
+    const POINT press{120, kRow}, dragTo{40, kRow};
+    MouseAt(slider(), press, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(slider(), press, MOUSEEVENTF_LEFTUP);
+    MouseAt(slider(), press, MOUSEEVENTF_LEFTDOWN);
+    Pump(50);
+    MouseAt(slider(), dragTo);
+    Pump(50);
+    MouseAt(slider(), dragTo, MOUSEEVENTF_LEFTUP);
+    Pump(100);
+
+    const int first = widgets::PixelToPosition(kPanel, press.x);
+    const int grab = widgets::GrabOffset(kPanel, first, press.x);
+    const int dragged = widgets::PixelToPosition(kPanel, widgets::ClampThumbCentre(kPanel, dragTo.x - grab));
+    ExpectNotifications(Notifications(), {{WM_SLIDER_MOVING, first}, {WM_SLIDER_MOVED, first},
+                                          {WM_SLIDER_MOVING, dragged}, {WM_SLIDER_MOVED, dragged}});
+    EXPECT_EQ(slider().GetPos(), dragged);
+}
+
 TEST_F(SliderTest, HandledKeysMoveAndPostMoved)
 {
     struct Case { int start; WPARAM key; int result; };

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
+
+#include "framework/gdi.h"
+#include "framework/handle.h"
 
 #include "resource.h"
 #include "widget_test_support.h"
@@ -94,10 +99,92 @@ protected:
         return {clicks, doubleClicks};
     }
 
+    // Normal, then hot under the resting mouse, pressed, clicked, and normal
+    // again after leaving, each checked pixel by pixel.
+    void ExpectTheThreeLooks()
+    {
+        ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+        Show();
+        ExpectLook(Capture(host_.home), kNormal, "normal");
+
+        MouseAt(host_, kOnButton);
+        Pump(200);
+        ExpectLook(Capture(host_.home), kHot, "hot");
+
+        MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
+        Pump(100);
+        ExpectLook(Capture(host_.home), kPressed, "pressed");
+        EXPECT_EQ(Clicks(), std::make_pair(0, 0));
+
+        // Releasing on the button clicks it; the mouse still rests there.
+        MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTUP);
+        Pump(100);
+        EXPECT_EQ(Clicks(), std::make_pair(1, 0));
+        ExpectLook(Capture(host_.home), kHot, "hot after the click");
+
+        MouseAt(host_, kOffButton);
+        Pump(200);
+        ExpectLook(Capture(host_.home), kNormal, "normal after leaving");
+    }
+
     static constexpr POINT kOnButton{kButtonX + 20, kButtonY + 20};
     static constexpr POINT kOffButton{100, 70};
     HostDialog host_;
 };
+
+// Wine's screen DPI for processes started from now on
+// (HKCU\Control Panel\Desktop, LogPixels); what was there before comes
+// back at scope end, so that other tests keep theirs.
+class ScreenDpiSetting {
+public:
+    explicit ScreenDpiSetting(DWORD dpi)
+    {
+        DWORD size = sizeof previous_;
+        hadValue_ = ::RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_DWORD, nullptr, &previous_, &size) ==
+                    ERROR_SUCCESS;
+        Set(dpi);
+    }
+    ~ScreenDpiSetting()
+    {
+        if (hadValue_) Set(previous_);
+        else ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+    }
+    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
+    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] = L"Control Panel\\Desktop";
+    static constexpr wchar_t kValue[] = L"LogPixels";
+    static void Set(DWORD dpi)
+    {
+        ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &dpi, sizeof dpi), ERROR_SUCCESS);
+    }
+    DWORD previous_ = 0;
+    bool hadValue_ = false;
+};
+
+// Runs one test of this program in a new process with LUMI_TEST_DPI set;
+// its exit code (0: passed), or ~0u when it could not run or did not end.
+DWORD RunThisProgram(const char* test, DWORD dpi)
+{
+    wchar_t exe[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests --gtest_filter=";
+    for (const char* c = test; *c; ++c) command += static_cast<wchar_t>(*c);
+    ::SetEnvironmentVariableW(L"LUMI_TEST_DPI", std::to_wstring(dpi).c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        ::CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    ::SetEnvironmentVariableW(L"LUMI_TEST_DPI", nullptr);
+    if (!started) return ~0u;
+    fw::KernelHandle processHandle(process.hProcess), thread(process.hThread);
+    DWORD code = ~0u;
+    if (::WaitForSingleObject(processHandle, 90000) != WAIT_OBJECT_0) ::TerminateProcess(processHandle, code);
+    else ::GetExitCodeProcess(processHandle, &code);
+    return code;
+}
 
 TEST_F(ImageButtonTest, BecomesOwnerDrawnWhenBound)
 {
@@ -106,28 +193,29 @@ TEST_F(ImageButtonTest, BecomesOwnerDrawnWhenBound)
 
 TEST_F(ImageButtonTest, ShowsNormalHotAndPressedLooks)
 {
-    ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
-    Show();
-    ExpectLook(Capture(host_.home), kNormal, "normal");
+    ExpectTheThreeLooks();
+}
 
-    MouseAt(host_, kOnButton);
-    Pump(200);
-    ExpectLook(Capture(host_.home), kHot, "hot");
+// Started only by the test below, in a process of its own at another
+// screen DPI (LUMI_TEST_DPI).
+TEST_F(ImageButtonTest, DISABLED_LooksAtThisProcessScreenDpi)
+{
+    const char* dpi = std::getenv("LUMI_TEST_DPI");
+    ASSERT_NE(dpi, nullptr);
+    fw::ScreenDC screen;
+    ASSERT_EQ(::GetDeviceCaps(screen, LOGPIXELSX), std::atoi(dpi));
+    ExpectTheThreeLooks();
+}
 
-    MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTDOWN);
-    Pump(100);
-    ExpectLook(Capture(host_.home), kPressed, "pressed");
-    EXPECT_EQ(Clicks(), std::make_pair(0, 0));
-
-    // Releasing on the button clicks it; the mouse still rests there.
-    MouseAt(host_, kOnButton, MOUSEEVENTF_LEFTUP);
-    Pump(100);
-    EXPECT_EQ(Clicks(), std::make_pair(1, 0));
-    ExpectLook(Capture(host_.home), kHot, "hot after the click");
-
-    MouseAt(host_, kOffButton);
-    Pump(200);
-    ExpectLook(Capture(host_.home), kNormal, "normal after leaving");
+// GDI+ scales a picture drawn at a point by the screen's DPI over the
+// picture's own (96 here): the looks must keep the picture's pixel size at
+// any DPI, or it would change size when the mouse rests on the button.
+TEST(ImageButtonDpi, EveryLookKeepsThePicturesPixelSize)
+{
+    for (DWORD dpi : {120u, 144u}) {
+        ScreenDpiSetting setting(dpi);
+        EXPECT_EQ(RunThisProgram("ImageButtonTest.DISABLED_LooksAtThisProcessScreenDpi", dpi), 0u) << dpi << " DPI";
+    }
 }
 
 TEST_F(ImageButtonTest, LooksAreComposedOnceOverTheFirstBackground)
