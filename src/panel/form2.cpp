@@ -113,11 +113,17 @@ void Form2::LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id)
 }
 
 // Everything that stays the same from one redraw to the next is made once:
-// the surface, the pictures at their drawn size, the fonts and the brush.
-void Form2::PrepareDrawing(HDC reference)
+// the surface at the first redraw; the pictures at their drawn size, the
+// fonts and the brush at the first visible one, so that a start, which only
+// draws the tip empty, does not wait for them.
+void Form2::PrepareSurface(HDC reference)
 {
     const SIZE size{m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
-    if (size.cx <= 0 || size.cy <= 0 || !m_surface.Create(reference, size)) return;
+    if (size.cx > 0 && size.cy > 0) m_surface.Create(reference, size);
+}
+
+void Form2::PrepareArtwork()
+{
     m_pictures.dial = Scaled(m_pDial.Get(), kDialShrink);
     m_pictures.day = Scaled(m_pIconDay.Get(), kIconShrink);
     m_pictures.dusk = Scaled(m_pIconDusk.Get(), kIconShrink);
@@ -170,14 +176,17 @@ bool Form2::Redraw(int opacityPercent)
 {
     fw::ClientDC windowDC(hwnd());
     if (!windowDC) return false;
-    if (!m_surface.graphics) PrepareDrawing(windowDC);
+    if (!m_surface.graphics) PrepareSurface(windowDC);
 
     m_blend.SourceConstantAlpha = panel::ConstantAlphaForOpacity(opacityPercent);
     SIZE size{m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
     if (m_surface.bits) {
         // Every redraw starts from a fully transparent surface.
         std::fill_n(m_surface.bits, static_cast<size_t>(size.cx) * size.cy, 0u);
-        if (!m_bHidden) DrawContent(*m_surface.graphics);
+        if (!m_bHidden) {
+            if (!m_fonts.white) PrepareArtwork();
+            DrawContent(*m_surface.graphics);
+        }
         m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
     }
 

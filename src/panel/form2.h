@@ -68,7 +68,8 @@ private:
     };
 
     void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
-    void PrepareDrawing(HDC reference);
+    void PrepareSurface(HDC reference);
+    void PrepareArtwork();
     void DrawContent(Gdiplus::Graphics& g);
     Gdiplus::Bitmap* IconOfBand() const;
     const wchar_t* WordOfBand() const;

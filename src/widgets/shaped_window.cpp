@@ -1,39 +1,49 @@
 #include "widgets/shaped_window.h"
 
+#include <vector>
+
 #include "framework/app.h"
 #include "framework/gdi.h"
+#include "widgets/mask_runs.h"
 
 namespace widgets {
 namespace {
 
 constexpr int kPlacementFromRight = 700;
 constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
-constexpr COLORREF kOutside = RGB(0, 0, 0);
 
 }  // namespace
 
+// The mask is read in one go and the region built in one call: a pixel at a
+// time costs tens of milliseconds at start for the panel's mask alone.
 void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd)
 {
     // Without a mask there is no shape: the window keeps its form and place.
     const SIZE size = fw::BitmapSize(mask);
     if (size.cx <= 0 || size.cy <= 0) return;
-    fw::MemoryDC maskDC(windowDC);
-    fw::Selection selected(maskDC, mask);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    if (::GetDIBits(windowDC, mask, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy) return;
 
-    // The rectangles of one row never overlap, so XOR-combining them is
-    // their union.
-    fw::Region region(::CreateRectRgn(0, 0, 0, 0));
-    for (int y = 0; y < size.cy; ++y) {
-        for (int x = 0; x < size.cx;) {
-            if (::GetPixel(maskDC, x, y) == kOutside) { ++x; continue; }
-            const int start = x;
-            while (x < size.cx && ::GetPixel(maskDC, x, y) != kOutside) ++x;
-            fw::Region run(::CreateRectRgn(start, y, x, y + 1));
-            ::CombineRgn(region, region, run, RGN_XOR);
-        }
-    }
+    const std::vector<MaskRun> runs = MaskRuns(pixels.data(), size.cx, size.cy);
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = sizeof(RGNDATAHEADER);
+    header->iType = RDH_RECTANGLES;
+    header->nCount = static_cast<DWORD>(runs.size());
+    header->rcBound = RECT{0, 0, size.cx, size.cy};
+    auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
+    for (size_t i = 0; i < runs.size(); ++i) rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
+    fw::Region region(::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                                        reinterpret_cast<const RGNDATA*>(data.data())));
     // From here on the system owns the region.
-    if (::SetWindowRgn(hwnd, region, TRUE)) region.release();
+    if (region && ::SetWindowRgn(hwnd, region, TRUE)) region.release();
 
     const int x = ::GetSystemMetrics(SM_CXSCREEN) - kPlacementFromRight;
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - size.cy / 2;

@@ -196,6 +196,24 @@ TEST_F(ImageButtonTest, ShowsNormalHotAndPressedLooks)
     ExpectTheThreeLooks();
 }
 
+// The first paint may come before the parent has painted anything on the
+// screen (the button takes the focus as the parent is shown, or the parent
+// is covered): the background must still be the parent's own.
+TEST_F(ImageButtonTest, TakesTheParentsBackgroundEvenBeforeTheParentIsOnScreen)
+{
+    ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+    ASSERT_FALSE(::IsWindowVisible(host_));
+    {
+        fw::ClientDC screen;
+        fw::MemoryDC dc(screen);
+        fw::Bitmap bitmap(::CreateCompatibleBitmap(screen, kButtonSize, kButtonSize));
+        fw::Selection selected(dc, bitmap);
+        ::SendMessageW(host_.home, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+    }
+    Show();
+    ExpectLook(Capture(host_.home), kNormal, "normal");
+}
+
 // Started only by the test below, in a process of its own at another
 // screen DPI (LUMI_TEST_DPI).
 TEST_F(ImageButtonTest, DISABLED_LooksAtThisProcessScreenDpi)
