@@ -13,12 +13,19 @@ namespace {
 
 CGammaAdjustment* g_pGammaAdjustment = nullptr;
 
+// One DC of the whole screen for the run: a level change is then a single
+// call to the display driver rather than three. Made on first use.
+HDC ScreenRampDC()
+{
+    static const fw::UniqueHandle<HDC, ::DeleteDC> dc(::CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
+    return dc;
+}
+
 // The platform's result is ignored: a failed write leaves the display as it
 // was and the program carries on.
 void SetScreenRamp(const GammaRamp& ramp)
 {
-    fw::ScreenDC dc;
-    if (dc)
+    if (HDC dc = ScreenRampDC())
         ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&ramp));
 }
 
@@ -41,7 +48,7 @@ bool CaptureBaseRamp()
     CGammaAdjustment::Instance();
     // A failed read keeps nothing; the store keeps only the first ramp read.
     GammaRamp read{};
-    fw::ScreenDC dc;
+    HDC dc = ScreenRampDC();
     if (!dc || !::GetDeviceGammaRamp(dc, &read))
         return false;
     KeepBaseRamp(read);
