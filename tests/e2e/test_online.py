@@ -12,7 +12,7 @@ from urllib.parse import quote
 
 import pytest
 
-from lumitest import app, gamma, tray, wait_until, windows, window_texts, x11
+from lumitest import app, gamma, tray, wait_until, windows, window_texts
 from lumitest.browser import SW_SHOWMAXIMIZED, BrowserRecorder
 from lumitest.dead_servers import Blackhole, refused_port
 from lumitest.poll import WaitTimeout
