@@ -33,10 +33,10 @@ OS_NAME = "Windows 7"
 REQUEST_BOUND = 3 * 3
 START_BUDGET = 2 * REQUEST_BOUND + 10
 # How long an offer that must not come, or a launch that must not happen, is
-# waited for once the update server has answered (the offer shows within a
-# second of the reply; without a window manager Wine takes up to 2 s to take
-# a closed box away before the browser would be started).
-QUIET_WAIT = 5
+# waited for once the update server has answered or the box is gone: the
+# offer shows within a second of the reply, and the recorder writes its line
+# about 2 s after the box went away.
+QUIET_WAIT = 6
 BOX_GONE_TIMEOUT = 10
 
 
