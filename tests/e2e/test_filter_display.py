@@ -5,7 +5,6 @@ The base ramp in these tests is what the display carries when the probe
 starts; rows are computed here from it with the same double arithmetic the
 program uses, and compared at the display's 8-bit precision.
 """
-import math
 import subprocess
 import tempfile
 
@@ -15,22 +14,9 @@ from lumitest import gamma, tool_exe, wait_until
 from lumitest.display import Xvfb
 from lumitest.paths import require
 
-STRENGTHS = (0.1, 0.25, 0.5)  # red, green, blue
 RELAY_KEY = r"HKCU\Software\Wine\Debug"
 RAMP_CALLS = "gdi32.SetDeviceGammaRamp;gdi32.GetDeviceGammaRamp"
 SET_RAMP_CALL = "Call gdi32.SetDeviceGammaRamp"
-
-
-def row(base, level):
-    """Row `level` of the ramp table built from `base`."""
-    d = level * 0.01
-    return tuple([math.trunc(v * (1 - d * k)) for v in channel]
-                 for channel, k in zip(base, STRENGTHS))
-
-
-def shown(ramp):
-    """What survives the display's 8 bits per entry."""
-    return tuple(gamma.high_bytes(channel) for channel in ramp)
 
 
 def probe_exe():
@@ -143,13 +129,13 @@ def test_capture_succeeds_and_a_level_reaches_the_display(identity_ramp, wine, p
     probe = paused("apply=40", "pause")
     probe.until_pause()
     ramp = gamma.read_ramp(identity_ramp)
-    assert shown(ramp) == shown(row(gamma.IDENTITY, 40))
+    assert gamma.shown(ramp) == gamma.shown(gamma.row(gamma.IDENTITY, 40))
     assert [channel[255] >> 8 for channel in ramp] == [62913 >> 8, 58981 >> 8, 52428 >> 8]
     probe.resume()
     out = probe.finish()
     assert (out["capture"], out["table"]) == ("1", "1")
     # Ending without Exit leaves the ramp on the display.
-    assert shown(gamma.read_ramp(identity_ramp)) == shown(row(gamma.IDENTITY, 40))
+    assert gamma.shown(gamma.read_ramp(identity_ramp)) == gamma.shown(gamma.row(gamma.IDENTITY, 40))
 
 
 def test_level_zero_and_restore_put_the_captured_base_back(identity_ramp, wine, paused):
@@ -157,13 +143,13 @@ def test_level_zero_and_restore_put_the_captured_base_back(identity_ramp, wine, 
     probe = paused("apply=40", "pause", "apply=0", "pause", "apply=100", "pause", "restore")
     probe.until_pause()
     # Every level is computed from the captured base, so attenuation compounds.
-    assert shown(gamma.read_ramp(identity_ramp)) == shown(row(base, 40))
+    assert gamma.shown(gamma.read_ramp(identity_ramp)) == gamma.shown(gamma.row(base, 40))
     probe.resume()
     probe.until_pause()
     assert gamma.read_ramp(identity_ramp) == base
     probe.resume()
     probe.until_pause()
-    assert shown(gamma.read_ramp(identity_ramp)) == shown(row(base, 100))
+    assert gamma.shown(gamma.read_ramp(identity_ramp)) == gamma.shown(gamma.row(base, 100))
     probe.resume()
     probe.finish()
     assert gamma.read_ramp(identity_ramp) == base
@@ -178,15 +164,15 @@ def test_fade_climbs_to_the_saved_level_on_the_display(identity_ramp, wine, tmp_
                                                        applied, ticks):
     """The ramp is sampled from outside while the fade runs: every sample is
     the base or a level of the fade, never going down."""
-    expected = {0: shown(gamma.IDENTITY)}
-    expected.update({level: shown(row(gamma.IDENTITY, level)) for level in applied})
+    expected = {0: gamma.shown(gamma.IDENTITY)}
+    expected.update({level: gamma.shown(gamma.row(gamma.IDENTITY, level)) for level in applied})
     output = tmp_path / "probe.out"
     with open(output, "wb") as out:
         process = start_probe(wine, [f"fade={saved}"], out)
     seen = []
     try:
         while process.poll() is None:
-            sample = shown(gamma.read_ramp(identity_ramp))
+            sample = gamma.shown(gamma.read_ramp(identity_ramp))
             levels = [level for level, ramp in expected.items() if ramp == sample]
             assert levels, f"the display carried a ramp of no level of the fade to {saved}"
             seen.append(levels[0])
@@ -199,7 +185,7 @@ def test_fade_climbs_to_the_saved_level_on_the_display(identity_ramp, wine, tmp_
     assert out["ticks"][0] == (1, None)  # the first tick writes nothing
     assert [level for _, level in out["ticks"] if level is not None] == applied
     assert int(out["finished"]) == ticks
-    assert shown(gamma.read_ramp(identity_ramp)) == expected[applied[-1]]
+    assert gamma.shown(gamma.read_ramp(identity_ramp)) == expected[applied[-1]]
 
 
 def test_relay_trace_sees_every_ramp_write(identity_ramp, wine, relay):

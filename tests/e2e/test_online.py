@@ -4,15 +4,13 @@ server that refuses or never answers, and the update offer, its box and what
 its buttons open. Observed from outside: the server's request log, the
 profile, the program's windows and their texts, the X gamma ramp and a
 recorder standing in for the browser."""
-import math
 import re
-import subprocess
 import time
 from urllib.parse import quote
 
 import pytest
 
-from lumitest import app, gamma, tray, wait_until, windows, window_texts
+from lumitest import app, gamma, tray, wait_until, windows, window_texts, x11
 from lumitest.browser import SW_SHOWMAXIMIZED, BrowserRecorder
 from lumitest.dead_servers import Blackhole, refused_port
 from lumitest.poll import WaitTimeout
@@ -180,8 +178,7 @@ def wait_for_offer(lumivane):
 
 def move(display, x, y, *actions):
     """The pointer to (x, y) on the screen, then real button actions there."""
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), *actions], check=True,
-                   env={"DISPLAY": display.name}, timeout=30)
+    x11.pointer(x, y, *actions, display=display)
 
 
 def seen_within(predicate, seconds):
@@ -192,17 +189,7 @@ def seen_within(predicate, seconds):
         return None
 
 
-def level_row(level):
-    """The ramp a level puts on the display from an identity base ramp, at the
-    display's 8 bits (red, green and blue are cut by 10, 25 and 50 % at 100)."""
-    return tuple(gamma.high_bytes([math.trunc(i * 257 * (1 - level * 0.01 * k)) for i in range(256)])
-                 for k in (0.1, 0.25, 0.5))
-
-
-def shown_level(display):
-    """The level whose row the display carries, or None for any other ramp."""
-    ramp = tuple(gamma.high_bytes(c) for c in gamma.read_ramp(display))
-    return next((level for level in range(101) if level_row(level) == ramp), None)
+shown_level = gamma.shown_level
 
 
 def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_nothing(

@@ -14,28 +14,11 @@ from lumitest.paths import REPO
 PANEL_SIZE = (355, 109)
 TIP_SIZE = (420, 279)
 SLIDER = 1007
-STRENGTHS = (0.1, 0.25, 0.5)  # red, green, blue
 # The slider's geometry: 160 pixels wide, a 30-pixel thumb, margins 2 and 2;
 # the knob runs from -135 to 135 degrees.
 SLIDER_MARGIN, THUMB_WIDTH, SLIDER_WIDTH = 2, 30, 160
 TRACK = SLIDER_WIDTH - 2 * SLIDER_MARGIN - THUMB_WIDTH
-
-
-def row(level):
-    """Row `level` of the table built from the identity ramp, as the display
-    shows it (8 bits per entry)."""
-    d = level * 0.01
-    return tuple(gamma.high_bytes([math.trunc(i * 257 * (1 - d * k)) for i in range(256)])
-                 for k in STRENGTHS)
-
-
-ROWS = {level: row(level) for level in range(101)}
-
-
-def shown_level(display):
-    """The level whose row the display carries, or None for any other ramp."""
-    ramp = tuple(gamma.high_bytes(c) for c in gamma.read_ramp(display))
-    return next((level for level, r in ROWS.items() if r == ramp), None)
+shown_level = gamma.shown_level
 
 
 def level_of_angle(angle):
@@ -76,8 +59,7 @@ class Panel:
 
 
 def move(display, x, y, *actions):
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), *actions], check=True,
-                   env={"DISPLAY": display.name}, timeout=30)
+    x11.pointer(x, y, *actions, display=display)
 
 
 def start(lumivane, exe_dir, http_server, pos=None):

@@ -2,13 +2,13 @@
 warning popup, auto-hide, auto-start, Exit, a second start and the shell's
 and the session's messages, all observed from outside (windows, the X gamma
 ramp, conf.ini, the registry, the tray's pixels)."""
-import subprocess
+import threading
 import time
 
 import pytest
 from PIL import Image
 
-from lumitest import app, gamma, tray, wait_until, windows, x11
+from lumitest import app, gamma, tray, wait_until, window_texts, windows, x11
 from lumitest.paths import REPO
 
 PANEL_SIZE = (355, 109)
@@ -78,8 +78,7 @@ class Program:
 
 
 def click_at(display, x, y, button=1):
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True,
-                   env={"DISPLAY": display.name}, timeout=30)
+    x11.pointer(x, y, "click", str(button), display=display)
 
 
 def start(lumivane, exe_dir, http_server, display, conf=None, keep_conf=False, wait_for_tray=True):
@@ -185,19 +184,39 @@ def test_popup_shows_with_the_panel_until_closed_for_good(lumivane, exe_dir, htt
 
 
 
-def test_escape_on_the_popup_only_hides_it(lumivane, exe_dir, http_server, display):
+@pytest.mark.parametrize("keys", ["Escape", "Return", "alt+F4"])
+def test_ok_cancel_and_close_on_the_popup_only_hide_it(lumivane, exe_dir, http_server, display, keys):
     program = start(lumivane, exe_dir, http_server, display)
     tray.click_icon(display)
     program.wait_shown(POPUP_SIZE)
     popup = program.popup()
     x11.key(next(w for w in lumivane.last.windows(visible=True)
-                 if x11.geometry(w, display) == popup.rect), "Escape", display=display)
+                 if x11.geometry(w, display) == popup.rect), keys, display=display)
     program.wait_shown(POPUP_SIZE, shown=False)
     assert lumivane.running()
     assert "mshow" not in exe_dir.read_conf()
     tray.click_icon(display)
     program.wait_shown(POPUP_SIZE)
     assert program.shown(PANEL_SIZE)
+
+
+def test_about_box_from_the_system_menu(lumivane, exe_dir, http_server, display):
+    start(lumivane, exe_dir, http_server, display)
+    WM_SYSCOMMAND, IDM_ABOUTBOX = 0x112, 0x10
+    # The box is modal: the sender waits for it no longer than its time-out.
+    sender = threading.Thread(target=tray.send, args=(lumivane.wine, exe_dir.exe.name, WM_SYSCOMMAND, IDM_ABOUTBOX))
+    sender.start()
+    box = wait_until(lambda: window_texts.message_boxes(lumivane.wine, exe_dir.exe.name, "关于 Lumivane"),
+                     15, message="the About box")[0]
+    # The texts share the id of static texts, so only one of them is listed.
+    texts = {c.text for c in box.children.values()}
+    assert "确定" in texts and any("Lumivane" in t for t in texts), texts
+    ok = box.children[window_texts.IDOK]
+    click_at(display, *ok.centre)
+    wait_until(lambda: not window_texts.message_boxes(lumivane.wine, exe_dir.exe.name, "关于 Lumivane"),
+               15, message="the About box to close")
+    sender.join(30)
+    assert lumivane.running()
 
 
 def test_exit_puts_the_base_ramp_back_and_removes_the_icon(

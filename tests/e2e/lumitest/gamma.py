@@ -4,6 +4,7 @@ native xgamma_ramp tool (XF86VidMode).
 The server keeps 8 bits per entry: a value v set by the program reads back as
 (v >> 8) * 257, so compare high bytes (high_bytes) or allow 256.
 """
+import math
 import subprocess
 
 from .paths import require, xgamma_ramp
@@ -56,3 +57,29 @@ def reset_identity(display):
 def high_bytes(values):
     """The upper 8 bits of each entry: what survives the server's precision."""
     return [v >> 8 for v in values]
+
+
+STRENGTHS = (0.1, 0.25, 0.5)  # how much level 100 cuts red, green and blue
+
+
+def row(base, level):
+    """Row `level` of the ramp table built from `base`, with the program's
+    own double arithmetic (products cut toward zero)."""
+    d = level * 0.01
+    return tuple([math.trunc(v * (1 - d * k)) for v in channel]
+                 for channel, k in zip(base, STRENGTHS))
+
+
+def shown(ramp):
+    """What survives the display's 8 bits per entry."""
+    return tuple(high_bytes(channel) for channel in ramp)
+
+
+_IDENTITY_ROWS = {level: shown(row(IDENTITY, level)) for level in range(101)}
+
+
+def shown_level(display):
+    """The level whose row (from the identity base ramp) the display carries,
+    or None for any other ramp."""
+    ramp = shown(read_ramp(display))
+    return next((level for level, r in _IDENTITY_ROWS.items() if r == ramp), None)

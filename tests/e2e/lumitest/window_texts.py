@@ -10,7 +10,7 @@ from .paths import require, tool_exe
 
 _FIELD = re.compile(r"(\w+)=(\S*)")
 DIALOG_CLASS = "#32770"
-IDYES, IDNO, IDCANCEL = 6, 7, 2
+IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 MESSAGE_TEXT_ID = 0xFFFF  # the static control that holds a message box's text
 
 

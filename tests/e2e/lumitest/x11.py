@@ -103,6 +103,12 @@ def click(wid, x, y, button=1, display=None):
           "click", str(button)], display)
 
 
+def pointer(x, y, *actions, display=None):
+    """Moves the pointer to (x, y) on the screen, then real xdotool actions
+    there ("click", "1"; "mousedown", "1"; ...)."""
+    _run(["xdotool", "mousemove", str(x), str(y), *actions], display)
+
+
 def focus(wid, display=None):
     """Gives the window the X input focus (Wine then makes it foreground)."""
     _run(["xdotool", "windowfocus", str(wid)], display)

@@ -13,6 +13,7 @@
 #include "filter/display_ramp.h"
 #include "filter/ramp_table.h"
 #include "framework/app.h"
+#include "gdiplus_environment.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "resource.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr wchar_t kTestKey[] = L"应用程序向导生成的本地应用程序-面板测试";
 
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-private:
-    ULONG_PTR token_ = 0;
-};
-[[maybe_unused]] auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 void Pump(DWORD ms = 0)
 {

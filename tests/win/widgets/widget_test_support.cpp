@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/gdi.h"
+#include "gdiplus_environment.h"
 #include "resource.h"
 
 namespace widgets_test {
@@ -24,20 +25,6 @@ void MouseAt(HWND window, POINT client, DWORD flags)
     MouseAt(client, flags);
 }
 namespace {
-
-// GDI+ runs for the whole test program, as the application starts it.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-private:
-    ULONG_PTR token_ = 0;
-};
-[[maybe_unused]] auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
 Pixels ReadFrom(HDC source, int width, int height)
 {
