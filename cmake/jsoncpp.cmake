@@ -23,3 +23,7 @@ add_library(jsoncpp_static STATIC
     ${src}/src/lib_json/json_writer.cpp)
 target_include_directories(jsoncpp_static SYSTEM PUBLIC ${src}/include)
 target_include_directories(jsoncpp_static PRIVATE ${src}/src/lib_json)
+if(WIN32)
+    # Lets the exe's linker drop the parts of the library it never calls.
+    target_compile_options(jsoncpp_static PRIVATE -ffunction-sections -fdata-sections)
+endif()

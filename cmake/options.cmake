@@ -12,6 +12,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
 endif()
 
 if(WIN32)
+    # One section per function and object, so the linker can drop what the
+    # exe never calls.
+    target_compile_options(lumi_options INTERFACE -ffunction-sections -fdata-sections)
     # Windows 7 headers: NOTIFYICONDATAW is then the full 956-byte record.
     target_compile_definitions(lumi_options INTERFACE
         UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX)
