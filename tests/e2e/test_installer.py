@@ -149,12 +149,14 @@ def test_silent_install_into_the_default_folder(installation, version):
 
 def test_install_into_a_chosen_folder_starts_the_program_when_asked_and_upgrades_there(
         installation, wine, identity_ramp, version):
-    chosen = PureWindowsPath(wine.windows_path(wine.drive_c), "lumitest", "Chosen Folder")
+    # /D= takes the rest of the command line unquoted; Wine quotes an
+    # argument with a space, so the folder has none.
+    chosen = PureWindowsPath(wine.windows_path(wine.drive_c), "lumitest", "ChosenFolder")
     installation.install("/RUN", f"/D={chosen}")
     folder = installation.folder(chosen)
     try:
         assert (folder / "Lumivane.exe").exists()
-        wait_until(lambda: any("chosen folder" in c.lower() for c in wine.processes().values()),
+        wait_until(lambda: any("chosenfolder" in c.lower() for c in wine.processes().values()),
                    20, message="the installed copy to start")
         installation.install()   # no /D=: the upgrade finds the earlier folder
         assert not installation.folder().exists()
