@@ -8,10 +8,13 @@ from pathlib import PureWindowsPath
 
 import pytest
 
-from lumitest import app, gamma, wait_until
+from lumitest import app, gamma, tray, wait_until
 from lumitest.paths import lumivane_exe, win32_build
 from lumitest.wine import ANSI_ENCODING
 
+# The registered message the setup and the uninstaller broadcast; other
+# tools may send it too, so its name is part of the program's contract.
+EXIT_MESSAGE = "Lumivane.Exit"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumivane"
 RUN_KEY_MACHINE, RUN_KEY_USER = app.RUN_KEYS
 SETUP_TIMEOUT = 120
@@ -116,6 +119,20 @@ def start_filtering(wine, folder, display):
 def assert_base_ramp(display):
     assert [gamma.high_bytes(c) for c in gamma.read_ramp(display)] == \
         [gamma.high_bytes(c) for c in gamma.IDENTITY]
+
+
+def test_the_exit_message_ends_a_running_copy_as_its_exit_command_does(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    exe_dir.write_conf(app.server_conf(http_server.url))
+    lumivane.start()
+    wait_until(lambda: gamma.read_ramp(display) != gamma.IDENTITY, 20, message="a level on the display")
+    wait_until(lambda: tray.icon_count(display, tmp_path) == 1, 20, message="the tray icon")
+
+    assert tray.send(lumivane.wine, exe_dir.exe.name, EXIT_MESSAGE) >= 1
+
+    assert lumivane.wait(timeout=20) == 0
+    assert_base_ramp(display)
+    wait_until(lambda: tray.icon_count(display, tmp_path) == 0, 10, message="the icon to go")
 
 
 def test_silent_install_into_the_default_folder(installation, version):
