@@ -1,8 +1,8 @@
-﻿; Lumivane's per-user setup and uninstaller. Built by scripts/build, which
+; Lumivane's per-user setup and uninstaller. Built by scripts/build, which
 ; passes the values below from the sources that own them:
 ;   makensis -DVERSION=... -DSTAT_SERVER=... -DUPDATE_SERVER=... -DSITE=...
 ;            -DEXIT_MESSAGE=... -DMUTEX=... -DPROFILE_ROOT=...
-;            -DEXE=<Lumivane.exe> -DOUTFILE=<Lumivane-setup.exe> lumivane.nsi
+;            -DSIDE_BITMAP=<164 x 314 BMP> -DEXE=<Lumivane.exe> -DOUTFILE=<Lumivane-setup.exe> lumivane.nsi
 ; Options besides NSIS's own /S and /D=: the setup takes /RUN (start the
 ; program after a silent install), the uninstaller /purge (also remove the
 ; per-user profile).
@@ -29,6 +29,7 @@ ManifestDPIAware true
 !insertmacro Require EXIT_MESSAGE
 !insertmacro Require MUTEX
 !insertmacro Require PROFILE_ROOT
+!insertmacro Require SIDE_BITMAP
 !insertmacro Require EXE
 !insertmacro Require OUTFILE
 
@@ -73,6 +74,7 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 
 !define MUI_ICON "${EXE_ICON}"
 !define MUI_UNICON "${EXE_ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE_NAME}"
 !define MUI_FINISHPAGE_RUN_TEXT "启动 ${PRODUCT}"
