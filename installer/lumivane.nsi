@@ -52,6 +52,7 @@ ManifestDPIAware true
 ; window manager Wine may wait up to 2 s for each window it hides.
 !define EXIT_WAIT_STEP_MS 100
 !define EXIT_WAIT_STEPS 200
+!define EXIT_ASK_EVERY_STEPS 10
 
 !define SYNCHRONIZE 0x00100000
 !define SMTO_ABORTIFHUNG 0x0002
@@ -100,14 +101,9 @@ Function ${PREFIX}CloseRunningCopy
   Push $0
   Push $1
   Push $2
+  Push $R0
+  System::Call 'user32::RegisterWindowMessageW(w "${EXIT_MESSAGE}") i .R0'
   retry:
-  System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${MUTEX}") p .r0'
-  ${If} $0 P<> 0
-    System::Call 'kernel32::CloseHandle(p r0)'
-    System::Call 'user32::RegisterWindowMessageW(w "${EXIT_MESSAGE}") i .r1'
-    System::Call 'user32::SendMessageTimeoutW(p ${HWND_BROADCAST}, i r1, p 0, p 0, \
-                  i ${SMTO_ABORTIFHUNG}, i ${BROADCAST_TIMEOUT_MS}, *p .r2)'
-  ${EndIf}
   StrCpy $1 0
   ${Do}
     System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${MUTEX}") p .r0'
@@ -125,6 +121,13 @@ Function ${PREFIX}CloseRunningCopy
       ${EndIf}
     ${Else}
       System::Call 'kernel32::CloseHandle(p r0)'
+      ; Asked again now and then: a copy that is still starting has no
+      ; window yet to receive the first request.
+      IntOp $2 $1 % ${EXIT_ASK_EVERY_STEPS}
+      ${If} $2 = 0
+        System::Call 'user32::SendMessageTimeoutW(p ${HWND_BROADCAST}, i R0, p 0, p 0, \
+                      i ${SMTO_ABORTIFHUNG}, i ${BROADCAST_TIMEOUT_MS}, *p .r2)'
+      ${EndIf}
     ${EndIf}
     IntOp $1 $1 + 1
     ${If} $1 >= ${EXIT_WAIT_STEPS}
@@ -133,6 +136,7 @@ Function ${PREFIX}CloseRunningCopy
     ${EndIf}
     Sleep ${EXIT_WAIT_STEP_MS}
   ${Loop}
+  Pop $R0
   Pop $2
   Pop $1
   Pop $0
