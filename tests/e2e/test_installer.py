@@ -9,14 +9,13 @@ from pathlib import PureWindowsPath
 import pytest
 
 from lumitest import app, gamma, tray, wait_until
-from lumitest.paths import lumivane_exe, win32_build
+from lumitest.paths import REPO, lumivane_exe, win32_build
 from lumitest.wine import ANSI_ENCODING
 
 # The registered message the setup and the uninstaller broadcast; other
 # tools may send it too, so its name is part of the program's contract.
 EXIT_MESSAGE = "Lumivane.Exit"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumivane"
-RUN_KEY_MACHINE, RUN_KEY_USER = app.RUN_KEYS
 SETUP_TIMEOUT = 120
 # The running copy gets up to 20 s to end, and Wine may add 2 s per window.
 UNINSTALL_TIMEOUT = 60
@@ -36,7 +35,7 @@ def product_version(exe):
 
 
 def built_in_default(name):
-    text = (lumivane_exe().parents[2] / "src" / "settings" / "keys.h").read_text()
+    text = (REPO / "src" / "settings" / "keys.h").read_text()
     return re.search(rf'\b{name}\[\] = "(.*)";', text).group(1)
 
 
@@ -175,7 +174,10 @@ def test_install_into_a_chosen_folder_starts_the_program_when_asked_and_upgrades
         assert (folder / "Lumivane.exe").exists()
         wait_until(lambda: any("chosenfolder" in c.lower() for c in wine.processes().values()),
                    20, message="the installed copy to start")
-        installation.install()   # no /D=: the upgrade finds the earlier folder
+        # At once, while the copy may still be starting; no /D=: the
+        # upgrade finds the earlier folder.
+        installation.install()
+        assert not wine.processes()
         assert not installation.folder().exists()
         assert wine.reg_query(UNINSTALL_KEY, "InstallLocation") == str(chosen)
         assert read_conf(folder)["version"] == version
