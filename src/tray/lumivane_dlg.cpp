@@ -14,6 +14,7 @@
 #include "settings/site_address.h"
 #include "tray/about_dlg.h"
 #include "tray/auto_start.h"
+#include "tray/exit_message.h"
 #include "widgets/shaped_window.h"
 
 namespace {
@@ -57,6 +58,7 @@ BOOL CLumivaneDlg::OnInitDialog()
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     ApplyAutoStart();
     m_menuTray.reset(::LoadMenuW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
+    m_uExitRequest = ::RegisterWindowMessageW(kExitMessageName);
 
     // No taskbar button: the host lives in the notification area.
     const LONG exStyle = ::GetWindowLongW(hwnd(), GWL_EXSTYLE);
@@ -179,6 +181,12 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         // that still holds it refuses the add, so it goes first.
         ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
         ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+        return 0;
+    }
+    if (msg == m_uExitRequest && msg != 0) {
+        // The setup or the uninstaller asks us to end. Posted, so that its
+        // broadcast gets its answer before this process goes away.
+        ::PostMessageW(hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
         return 0;
     }
     switch (msg) {

@@ -73,4 +73,5 @@ private:
     // Lives as long as the process, like the window that shows it.
     HFONT m_hWarningFont = nullptr;
     UINT m_uTaskbarCreated = 0;
+    UINT m_uExitRequest = 0;
 };
