@@ -54,6 +54,13 @@ bool CDisplayWatch::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
         if (wp == WTS_SESSION_UNLOCK) ReapplyFilterLevel();
         result = 0;
         return true;
+    case WM_ACTIVATEAPP:
+        // Another program comes to the front while one of ours was there.
+        // Wine sends no foreground event to other processes; this is how a
+        // game started from the panel is caught there. Default handling
+        // goes on.
+        if (!wp) ReassertFilterLevel();
+        return false;
     case WM_TIMER:
         if (wp != kTimerGammaCheck) return false;
         ReassertFilterLevel();
