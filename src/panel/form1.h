@@ -1,9 +1,10 @@
 // Form1, the control panel: a pill-shaped, always-on-top window at the
 // bottom-right of the screen with the logo button, the level slider and the
-// articles button. Slider, keys and wheel become a filter level that is put
-// on the display, shown in the tip (Form2) and, when the user settles on it,
-// saved as "Pos". Its initialisation also starts the screen filter: capture,
-// ramp table, and the start-up fade of the saved level.
+// articles button. Slider, keys, wheel and the hotkeys (Alt+PgUp/PgDn/End,
+// from anywhere) become a filter level that is put on the displays, shown in
+// the tip (Form2) and, when the user settles on it, saved as "Pos". Its
+// initialisation also starts the screen filter: capture, ramp tables, and
+// the start-up fade of the saved level.
 #pragma once
 #include <windows.h>
 

@@ -14,6 +14,7 @@ import pytest
 from lumitest import gamma, tool_exe, wait_until
 from lumitest.display import Xvfb
 from lumitest.paths import require
+from lumitest.wine import Wine
 
 RELAY_KEY = r"HKCU\Software\Wine\Debug"
 RAMP_CALLS = "gdi32.SetDeviceGammaRamp;gdi32.GetDeviceGammaRamp"
@@ -223,22 +224,26 @@ def xrandr(display, *args, check=True):
 
 
 @pytest.fixture
-def two_displays(display, wine):
-    """A second output right of the first. Wine reads the outputs when its
-    session starts, so the session is started again, before and after."""
-    xrandr(display, "--addmode", "DUMMY1", "1024x768", check=False)
-    xrandr(display, "--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
-    wine.shutdown()
-    wine.boot()
-    # The new session's desktop lists the outputs shortly after its start.
-    wait_until(lambda: run_probe(wine)[0]["displays"] == "2", timeout=30,
-               message="Wine to see two displays")
+def two_displays(display, tmp_path):
+    """A second output right of the first, and a Wine session of its own that
+    starts after it (Wine reads the outputs when its session starts); its
+    ramp calls are traced. Yields (Wine, relay environment)."""
+    two = Wine(tmp_path / "prefix", display.name)
     try:
-        yield display
+        xrandr(display, "--addmode", "DUMMY1", "1024x768", check=False)
+        xrandr(display, "--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
+        # A full query makes the server probe its outputs; Wine only asks
+        # for the current state, which is stale until someone does.
+        xrandr(display, "--query")
+        two.boot()
+        two.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ", RAMP_CALLS)
+        # The new session's desktop lists the outputs shortly after its start.
+        wait_until(lambda: run_probe(two)[0]["displays"] == "2", timeout=30,
+                   message="Wine to see two displays")
+        yield two, {**two.env, "WINEDEBUG": "+relay"}
     finally:
+        two.shutdown()
         xrandr(display, "--output", "DUMMY1", "--off")
-        wine.shutdown()
-        wine.boot()
 
 
 def ramp_calls(trace, name):
@@ -246,7 +251,8 @@ def ramp_calls(trace, name):
     return re.findall(rf"Call gdi32\.{name}\((\w+),", trace)
 
 
-def test_two_displays_are_each_captured_and_tinted(two_displays, identity_ramp, wine, relay):
+def test_two_displays_are_each_captured_and_tinted(identity_ramp, two_displays):
+    wine, relay = two_displays
     out, trace = run_probe(wine, "apply=40", "apply=70", "restore", env=relay)
     assert (out["capture"], out["displays"]) == ("1", "2")
     reads = ramp_calls(trace, "GetDeviceGammaRamp")
