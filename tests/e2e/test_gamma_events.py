@@ -128,3 +128,24 @@ def test_hotkeys_off_in_conf_ini(lumivane, exe_dir, http_server, display, identi
     time.sleep(1)
     assert gamma.shown_level(display) == 40
     assert saved_level(program.wine) == 40
+
+
+def test_a_hotkey_another_program_holds_is_left_to_it(lumivane, exe_dir, http_server, display,
+                                                      identity_ramp, tmp_path):
+    out = tmp_path / "holder.out"
+    probe = require(tool_exe("message_probe"), "message_probe.exe")
+    with open(out, "wb") as sink:
+        holder = lumivane.wine.start([probe, "--hold-alt-end", "60"], stdout=sink)
+    try:
+        wait_until(lambda: "held" in out.read_text(), 30, message="the other program's hotkey")
+        assert "held 1" in out.read_text()
+        program = start(lumivane, exe_dir, http_server, display)
+        panel = panel_x_window(program)
+        x11.key(panel, "alt+End", display=display)
+        time.sleep(1)
+        assert gamma.shown_level(display) == 40
+        x11.key(panel, "alt+Prior", display=display)
+        wait_level(display, 50)
+    finally:
+        holder.kill()
+        holder.wait(10)

@@ -9,6 +9,9 @@
 // Sets the registry's display modes again, so that Wine reads the display
 // configuration afresh and sends every window a real WM_DISPLAYCHANGE;
 // prints "changed R" with ChangeDisplaySettingsExW's result.
+//   message_probe --hold-alt-end SECONDS
+// Holds the hotkey Alt+End for SECONDS, as another program may; prints
+// "held 1|0" when it has registered it or failed to.
 // Exit code 64 for a malformed call.
 #include <windows.h>
 
@@ -24,6 +27,12 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc == 2 && std::wcscmp(argv[1], L"--display-change") == 0) {
         std::printf("changed %ld\n", ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr));
+        return 0;
+    }
+    if (argc == 3 && std::wcscmp(argv[1], L"--hold-alt-end") == 0) {
+        std::printf("held %d\n", ::RegisterHotKey(nullptr, 1, MOD_ALT, VK_END) ? 1 : 0);
+        std::fflush(stdout);
+        ::Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) * 1000);
         return 0;
     }
     const bool post = argc > 1 && std::wcscmp(argv[1], L"--post") == 0;
