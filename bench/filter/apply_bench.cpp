@@ -1,10 +1,12 @@
 // Under Wine, on a display with a gamma ramp: the cost of ApplyFilterLevel
-// against a bare SetDeviceGammaRamp of the same rows on a DC held open,
-// over many levels, in one run. Prints both times and their ratio.
+// against bare SetDeviceGammaRamp calls of the same rows, one per display on
+// a DC held open for each, over many levels, in one run. Prints both times
+// and their ratio.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "filter/gamma_adjustment.h"
@@ -40,6 +42,18 @@ double TimeRound(Body body)
     return Seconds(start, end) / kLevelsPerRound;
 }
 
+using DisplayDC = fw::UniqueHandle<HDC, ::DeleteDC>;
+
+BOOL CALLBACK AddDisplayDC(HMONITOR monitor, HDC, RECT*, LPARAM dcs)
+{
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<DisplayDC>*>(dcs)->emplace_back(
+            CreateDCW(L"DISPLAY", info.szDevice, nullptr, nullptr));
+    return TRUE;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -55,18 +69,20 @@ int main()
         return 2;
     }
     BuildRampTable();
-    fw::ScreenDC dc;
+    std::vector<DisplayDC> dcs;
+    EnumDisplayMonitors(nullptr, nullptr, &AddDisplayDC, reinterpret_cast<LPARAM>(&dcs));
     std::vector<double> apply, bare;
     // Interleaved rounds, so that drift in the X server hits both alike.
     for (int round = 0; round < kRounds; ++round) {
         apply.push_back(TimeRound([](int level) { ApplyFilterLevel(level); }));
-        bare.push_back(TimeRound([&dc](int level) {
-            ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&RampTableRow(level)));
+        bare.push_back(TimeRound([&dcs](int level) {
+            for (const DisplayDC& dc : dcs)
+                ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&RampTableRow(level)));
         }));
     }
     RestoreBaseRamp();
     const double a = Median(apply), b = Median(bare);
-    std::printf("ApplyFilterLevel %.1f us, bare SetDeviceGammaRamp %.1f us, ratio %.3f\n",
-                a * 1e6, b * 1e6, a / b);
+    std::printf("%zu display(s): ApplyFilterLevel %.1f us, bare SetDeviceGammaRamp per display %.1f us, "
+                "ratio %.3f\n", dcs.size(), a * 1e6, b * 1e6, a / b);
     return 0;
 }

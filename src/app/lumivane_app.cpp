@@ -23,20 +23,12 @@ void EndIfAlreadyRunning()
     if (::GetLastError() == ERROR_ALREADY_EXISTS) std::exit(0);
 }
 
-// A crash must not leave the screen tinted: the next start would capture
-// the tint as its base ramp and compound it.
-LONG WINAPI RestoreRampOnCrash(EXCEPTION_POINTERS*)
-{
-    RestoreBaseRamp();
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
 }  // namespace
 
 BOOL CLumivaneApp::InitInstance()
 {
     EndIfAlreadyRunning();
-    ::SetUnhandledExceptionFilter(&RestoreRampOnCrash);
+    RestoreBaseRampOnCrash();
 
     Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);

@@ -2,8 +2,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
+#include "filter/filter_options.h"
 #include "filter/gamma_adjustment.h"
 #include "filter/ramp_table.h"
 #include "framework/app.h"
@@ -11,6 +13,7 @@
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
+#include "settings/conf_file.h"
 #include "settings/keys.h"
 #include "settings/site_address.h"
 #include "widgets/shaped_window.h"
@@ -27,6 +30,16 @@ constexpr int kFullOpacity = 100;
 constexpr POINT kTipOffset{-65, -260};
 constexpr POINT kHostOffset{60, 95};
 constexpr char kArticlesPath[] = "/plus/list.php?tid=5";
+
+// Alt+PgUp / Alt+PgDn step the level, Alt+End turns the filter off and on.
+constexpr int kHotkeyStronger = 1;
+constexpr int kHotkeyWeaker = 2;
+constexpr int kHotkeyOnOff = 3;
+constexpr int kHotkeyStep = 10;
+constexpr struct {
+    int id;
+    UINT key;
+} kHotkeys[] = {{kHotkeyStronger, VK_PRIOR}, {kHotkeyWeaker, VK_NEXT}, {kHotkeyOnOff, VK_END}};
 
 // Slider configuration: knob angles in degrees, margins in pixels.
 constexpr int kSliderMarginLeft = 2;
@@ -84,12 +97,23 @@ BOOL Form1::OnInitDialog()
         level = kDefaultLevel;
         SaveLevel(level);
     }
+    m_nLevel = level;
     StartFade();
+    RegisterHotkeys();
     // Only the knob moves: the fade puts the level on the display, and the
     // tip stays empty until the user changes something.
     m_slider.SetPos(panel::AngleFromLevel(level));
     SendStartupUsageEvents();
     return TRUE;
+}
+
+// A combination another program holds already is left to it; the others
+// still work.
+void Form1::RegisterHotkeys()
+{
+    if (!HotkeysWanted(settings::ReadConfString(settings::kHotkeys))) return;
+    for (const auto& hotkey : kHotkeys)
+        ::RegisterHotKey(hwnd(), hotkey.id, MOD_ALT | MOD_NOREPEAT, hotkey.key);
 }
 
 void Form1::PlaceAtBottomRight()
@@ -166,6 +190,7 @@ LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEWHEEL:    OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp)); break;
     case WM_SLIDER_MOVING: return OnSliderMoving();
     case WM_SLIDER_MOVED:  return OnSliderMoved();
+    case WM_HOTKEY:        OnHotKey(wp); return 0;
     }
     return fw::Dialog::WindowProc(msg, wp, lp);
 }
@@ -237,10 +262,66 @@ LRESULT Form1::OnSliderMoved()
     return 0;
 }
 
+void Form1::OnHotKey(WPARAM id)
+{
+    switch (id) {
+    case kHotkeyStronger: StepLevel(kHotkeyStep); break;
+    case kHotkeyWeaker:   StepLevel(-kHotkeyStep); break;
+    case kHotkeyOnOff:    ToggleFilter(); break;
+    }
+}
+
+// Like a key on the slider: the knob moves, the tip shows the level, and
+// the level is saved.
+void Form1::StepLevel(int delta)
+{
+    const int level = SteppedLevel(m_nLevel, delta);
+    const int angle = panel::AngleFromLevel(level);
+    m_slider.SetPos(angle);
+    ShowInTip(level, angle);
+    ApplyLevel(level);
+    SaveLevel(level);
+}
+
+// Off puts the base ramps back and shows 0% without saving anything; on
+// brings the saved level back.
+void Form1::ToggleFilter()
+{
+    StopFade();
+    if (m_bFilterOff) {
+        const int level = std::clamp(SavedLevel(), kMinFilterLevel, kMaxFilterLevel);
+        ShowInTip(level, panel::AngleFromLevel(level));
+        ApplyLevel(level);
+        return;
+    }
+    ShowInTip(kMinFilterLevel, panel::kMinAngle);
+    RestoreBaseRamp();
+    m_bFilterOff = true;
+}
+
+void Form1::StopFade()
+{
+    if (!m_bFadeRunning) return;
+    ::KillTimer(hwnd(), kTimerFadeIn);
+    m_bFadeRunning = false;
+}
+
+void Form1::ReapplyLevel()
+{
+    if (!m_bFilterOff) ApplyFilterLevel(m_nLevel);
+}
+
 int Form1::ChangeLevel()
 {
     const int angle = m_slider.GetPos();
     const int level = panel::LevelFromAngle(angle);
+    ShowInTip(level, angle);
+    ApplyLevel(level);
+    return level;
+}
+
+void Form1::ShowInTip(int level, int angle)
+{
     if (g_pForm2) {
         const panel::IconPosition icon = panel::IconPositionForAngle(angle);
         g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
@@ -251,6 +332,11 @@ int Form1::ChangeLevel()
         g_pForm2->Redraw(kFullOpacity);
     }
     ::SetTimer(hwnd(), kTimerTipHide, kTipHideMs, nullptr);
+}
+
+void Form1::ApplyLevel(int level)
+{
+    m_nLevel = level;
+    m_bFilterOff = false;
     ApplyFilterLevel(level);
-    return level;
 }

@@ -1,9 +1,10 @@
 // Form1, the control panel: a pill-shaped, always-on-top window at the
 // bottom-right of the screen with the logo button, the level slider and the
-// articles button. Slider, keys and wheel become a filter level that is put
-// on the display, shown in the tip (Form2) and, when the user settles on it,
-// saved as "Pos". Its initialisation also starts the screen filter: capture,
-// ramp table, and the start-up fade of the saved level.
+// articles button. Slider, keys, wheel and the hotkeys (Alt+PgUp/PgDn/End,
+// from anywhere) become a filter level that is put on the displays, shown in
+// the tip (Form2) and, when the user settles on it, saved as "Pos". Its
+// initialisation also starts the screen filter: capture, ramp tables, and
+// the start-up fade of the saved level.
 #pragma once
 #include <windows.h>
 
@@ -24,6 +25,9 @@ public:
     // The knob's angle (-135..135), for the host and the tests.
     int KnobAngle() const { return m_slider.GetPos(); }
     bool FadeRunning() const { return m_bFadeRunning; }
+    // Puts the level shown back on the displays (after a cancelled end of
+    // the session restored the base ramps); nothing while the filter is off.
+    void ReapplyLevel();
 
 protected:
     void DoDataExchange() override;
@@ -40,6 +44,7 @@ private:
     void StartScreenFilter();
     void StartFade();
     void SendStartupUsageEvents();
+    void RegisterHotkeys();
 
     LRESULT OnEraseBkgnd(HDC dc);
     void OnTimer(UINT_PTR id);
@@ -49,13 +54,24 @@ private:
     void OnMouseWheel(short delta);
     LRESULT OnSliderMoving();
     LRESULT OnSliderMoved();
-    // The steps every level change runs; returns the level.
+    void OnHotKey(WPARAM id);
+    void StepLevel(int delta);
+    void ToggleFilter();
+    void StopFade();
+    // The steps every level change on the slider runs; returns the level.
     int ChangeLevel();
+    // Shows `level` in the tip with the icon at `angle`.
+    void ShowInTip(int level, int angle);
+    void ApplyLevel(int level);
 
     fw::Bitmap m_bmpMask;
     RECT m_rcWindow{};
     CFadeIn m_fade;
     bool m_bFadeRunning = false;
+    // The level last put on the displays by the user or the start-up.
+    int m_nLevel = 0;
+    // Turned off by the hotkey: the displays show their base ramps.
+    bool m_bFilterOff = false;
     widgets::CCGdipButton m_btnHome;
     widgets::CCGdipButton m_btnArticles;
     widgets::CBitmapSlider m_slider;

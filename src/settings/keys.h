@@ -13,6 +13,8 @@ constexpr const char kChannel[] = "channel";        // supplied with the install
 constexpr const char kStatServer[] = "statServer";  // scheme://host:port of the statistics server
 constexpr const char kUpdateServer[] = "updateServer";  // base address of the update server
 constexpr const char kSite[] = "site";              // base address of the product web site
+constexpr const char kGammaCheck[] = "gammaCheck";  // seconds between ramp checks, 0 = none
+constexpr const char kHotkeys[] = "hotkeys";        // "0" turns the hotkeys off
 
 // Addresses used when conf.ini names none. They point at no real third party.
 constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";

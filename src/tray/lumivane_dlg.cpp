@@ -1,8 +1,10 @@
 #include "tray/lumivane_dlg.h"
 
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
+#include "filter/filter_options.h"
 #include "filter/gamma_adjustment.h"
 #include "framework/app.h"
 #include "net/update_check.h"
@@ -21,6 +23,8 @@ namespace {
 
 constexpr wchar_t kTrayTip[] = L"Lumivane";
 constexpr wchar_t kWarningText[] = L"高能预警，前有蓝光！";
+constexpr wchar_t kRefusedTitle[] = L"Lumivane";
+constexpr wchar_t kRefusedFormat[] = L"显示器不接受更强的过滤，已使用 %d%%";
 constexpr char kArticlePath[] = "/a/lumivane/2016/0111/49.html";
 constexpr char kDismissed[] = "1";
 constexpr char kNotDismissed[] = "0";
@@ -66,6 +70,7 @@ BOOL CLumivaneDlg::OnInitDialog()
 
     CreatePanelWindows();
     AddTrayIcon();
+    WatchDisplays();
     ShapeAsPopup();
 
     const std::string shown = settings::ReadConfString(settings::kMshow);
@@ -135,6 +140,14 @@ void CLumivaneDlg::ShapeAsPopup()
     ::GetWindowRect(hwnd(), &m_rcPopup);
 }
 
+// Ramps that Windows or another program resets get the level back; a
+// display that refuses a level is told of in a balloon.
+void CLumivaneDlg::WatchDisplays()
+{
+    NotifyRefusedLevel(hwnd(), WM_RAMP_REFUSED);
+    m_displayWatch.Start(hwnd(), GammaCheckSeconds(settings::ReadConfString(settings::kGammaCheck)));
+}
+
 // The update check runs on a thread of its own, started as the last step;
 // it shares nothing with this thread and nobody waits for it.
 void CLumivaneDlg::StartUpdateCheck()
@@ -189,6 +202,8 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         ::PostMessageW(hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
         return 0;
     }
+    LRESULT watched = 0;
+    if (m_displayWatch.OnMessage(msg, wp, lp, watched)) return watched;
     switch (msg) {
     case WM_TRAYNOTIFY:     return OnTrayNotify(wp, lp);
     case WM_TIMER:          OnAutoHideTimer(); break;
@@ -200,8 +215,13 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp));
     case WM_NCHITTEST:      return widgets::BodyAsCaption(fw::Dialog::WindowProc(msg, wp, lp));
+    case WM_RAMP_REFUSED:   ShowRefusedBalloon(static_cast<int>(wp)); return 0;
+    case WM_QUERYENDSESSION: RestoreBaseRamp(); return TRUE;
     case WM_ENDSESSION:     OnEndSession(wp != FALSE); return 0;
-    case WM_DESTROY:        ::Shell_NotifyIconW(NIM_DELETE, &m_nid); break;
+    case WM_DESTROY:
+        m_displayWatch.Stop();
+        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+        break;
     }
     return fw::Dialog::WindowProc(msg, wp, lp);
 }
@@ -291,11 +311,25 @@ void CLumivaneDlg::Exit()
     std::exit(0);
 }
 
-// The session ends: the display gets its own ramp back, so that the next
-// start does not capture our tint, and the dialog ends in order.
+// The session ends: the displays get their own ramps back, so that the next
+// start does not capture our tint, and the dialog ends in order. The query
+// restored them already; a session that goes on gets the level back.
 void CLumivaneDlg::OnEndSession(bool ending)
 {
-    if (!ending) return;
+    if (!ending) {
+        m_pForm1->ReapplyLevel();
+        return;
+    }
     RestoreBaseRamp();
     ::EndDialog(hwnd(), IDCANCEL);
+}
+
+void CLumivaneDlg::ShowRefusedBalloon(int appliedLevel)
+{
+    NOTIFYICONDATAW balloon = m_nid;
+    balloon.uFlags = NIF_INFO;
+    balloon.dwInfoFlags = NIIF_INFO;
+    ::lstrcpynW(balloon.szInfoTitle, kRefusedTitle, ARRAYSIZE(balloon.szInfoTitle));
+    ::swprintf(balloon.szInfo, ARRAYSIZE(balloon.szInfo), kRefusedFormat, appliedLevel);
+    ::Shell_NotifyIconW(NIM_MODIFY, &balloon);
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "filter/display_watch.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/handle.h"
@@ -18,6 +19,8 @@ class Form2;
 
 // The tray icon's callback message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 101;
+// A display refused the level asked for; WPARAM is the level applied.
+constexpr UINT WM_RAMP_REFUSED = WM_USER + 102;
 
 class CLumivaneDlg : public fw::Dialog {
 public:
@@ -45,6 +48,7 @@ private:
     void AddTrayIcon();
     void ShapeAsPopup();
     void StartUpdateCheck();
+    void WatchDisplays();
 
     LRESULT OnTrayNotify(WPARAM id, LPARAM mouseMessage);
     void ShowPanelAndPopup();
@@ -57,6 +61,7 @@ private:
     void ToggleAutoStart();
     [[noreturn]] void Exit();
     void OnEndSession(bool ending);
+    void ShowRefusedBalloon(int appliedLevel);
 
     fw::Bitmap m_bmpMask;
     HICON m_hIcon;
@@ -74,4 +79,5 @@ private:
     HFONT m_hWarningFont = nullptr;
     UINT m_uTaskbarCreated = 0;
     UINT m_uExitRequest = 0;
+    CDisplayWatch m_displayWatch;
 };

@@ -5,6 +5,7 @@ The base ramp in these tests is what the display carries when the probe
 starts; rows are computed here from it with the same double arithmetic the
 program uses, and compared at the display's 8-bit precision.
 """
+import re
 import subprocess
 import tempfile
 
@@ -13,6 +14,7 @@ import pytest
 from lumitest import gamma, tool_exe, wait_until
 from lumitest.display import Xvfb
 from lumitest.paths import require
+from lumitest.wine import Wine
 
 RELAY_KEY = r"HKCU\Software\Wine\Debug"
 RAMP_CALLS = "gdi32.SetDeviceGammaRamp;gdi32.GetDeviceGammaRamp"
@@ -214,3 +216,73 @@ def test_display_without_gamma_gets_no_table_and_no_write(wine, relay, tmp_path)
     assert int(out["finished"]) == 7
     assert "Call gdi32.GetDeviceGammaRamp" in trace
     assert trace.count(SET_RAMP_CALL) == 0
+
+
+def xrandr(display, *args, check=True):
+    subprocess.run(["xrandr", *args], env={"DISPLAY": display.name}, check=check,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+
+@pytest.fixture
+def two_displays(display, tmp_path):
+    """A second output right of the first, and a Wine session of its own that
+    starts after it (Wine reads the outputs when its session starts); its
+    ramp calls are traced. Yields (Wine, relay environment)."""
+    two = Wine(tmp_path / "prefix", display.name)
+    try:
+        xrandr(display, "--addmode", "DUMMY1", "1024x768", check=False)
+        xrandr(display, "--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
+        # A full query makes the server probe its outputs; Wine only asks
+        # for the current state, which is stale until someone does.
+        xrandr(display, "--query")
+        two.boot()
+        two.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ", RAMP_CALLS)
+        # The new session's desktop lists the outputs shortly after its start.
+        wait_until(lambda: run_probe(two)[0]["displays"] == "2", timeout=30,
+                   message="Wine to see two displays")
+        yield two, {**two.env, "WINEDEBUG": "+relay"}
+    finally:
+        two.shutdown()
+        xrandr(display, "--output", "DUMMY1", "--off")
+
+
+def ramp_calls(trace, name):
+    """The DC handed to each call of gdi32.<name>, in order."""
+    return re.findall(rf"Call gdi32\.{name}\((\w+),", trace)
+
+
+def test_two_displays_are_each_captured_and_tinted(identity_ramp, two_displays):
+    wine, relay = two_displays
+    out, trace = run_probe(wine, "apply=40", "apply=70", "restore", env=relay)
+    assert (out["capture"], out["displays"]) == ("1", "2")
+    reads = ramp_calls(trace, "GetDeviceGammaRamp")
+    writes = ramp_calls(trace, "SetDeviceGammaRamp")
+    assert len(reads) == 2 and len(set(reads)) == 2, reads
+    # One write per display and level, through the DC held for each display.
+    assert len(writes) == 6 and writes[0:2] == writes[2:4] == writes[4:6], writes
+    assert set(writes) == set(reads)
+    # X keeps one ramp for both outputs: the last write (the base) shows.
+    assert gamma.read_ramp(identity_ramp) == gamma.IDENTITY
+
+
+def test_a_refused_level_gives_the_strongest_accepted_and_one_notice(identity_ramp, wine, paused):
+    probe = paused("--refuse-above=60", "apply=90", "pause", "apply=100", "pause", "apply=30")
+    for _ in range(2):
+        probe.until_pause()
+        assert gamma.shown_level(identity_ramp) == 60
+        probe.resume()
+    out = probe.finish()
+    assert (out["notices"], out["noticed"]) == ("1", "60")
+    assert gamma.shown_level(identity_ramp) == 30
+
+
+def test_a_crash_puts_the_base_ramp_back(identity_ramp, wine):
+    base = distinct_base(wine, identity_ramp)
+    with tempfile.TemporaryFile() as out:
+        result = subprocess.run(["wine", str(probe_exe()), "apply=40", "crash"], env=wine.env,
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                                timeout=60)
+        out.seek(0)
+        assert "table=1" in out.read().decode()
+    assert result.returncode != 0  # the crash went on as a crash
+    assert gamma.read_ramp(identity_ramp) == base

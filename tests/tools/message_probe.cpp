@@ -1,10 +1,18 @@
 // Sends a message to every top-level window of the processes running an
 // executable, as the shell or the session manager would: a registered
 // message by name (e.g. "TaskbarCreated") or a plain number (22 for
-// WM_ENDSESSION), with an optional wParam.
-//   message_probe EXE_NAME MESSAGE [WPARAM]
-// Prints "sent N" with the number of windows reached. Exit code 64 for a
-// malformed call.
+// WM_ENDSESSION), with an optional wParam; --post posts it instead, as the
+// system posts power and session events.
+//   message_probe [--post] EXE_NAME MESSAGE [WPARAM]
+// Prints "sent N" with the number of windows reached.
+//   message_probe --display-change
+// Sets the registry's display modes again, so that Wine reads the display
+// configuration afresh and sends every window a real WM_DISPLAYCHANGE;
+// prints "changed R" with ChangeDisplaySettingsExW's result.
+//   message_probe --hold-alt-end SECONDS
+// Holds the hotkey Alt+End for SECONDS, as another program may; prints
+// "held 1|0" when it has registered it or failed to.
+// Exit code 64 for a malformed call.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,8 +25,23 @@
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wcscmp(argv[1], L"--display-change") == 0) {
+        std::printf("changed %ld\n", ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr));
+        return 0;
+    }
+    if (argc == 3 && std::wcscmp(argv[1], L"--hold-alt-end") == 0) {
+        std::printf("held %d\n", ::RegisterHotKey(nullptr, 1, MOD_ALT, VK_END) ? 1 : 0);
+        std::fflush(stdout);
+        ::Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) * 1000);
+        return 0;
+    }
+    const bool post = argc > 1 && std::wcscmp(argv[1], L"--post") == 0;
+    if (post) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: message_probe EXE_NAME MESSAGE [WPARAM]\n");
+        std::fprintf(stderr, "usage: message_probe [--post] EXE_NAME MESSAGE [WPARAM] | --display-change\n");
         return 64;
     }
     wchar_t* end = nullptr;
@@ -29,7 +52,8 @@ int wmain(int argc, wchar_t** argv)
     int sent = 0;
     for (HWND hwnd : probe::WindowsOf(argv[1])) {
         DWORD_PTR result = 0;
-        sent += ::SendMessageTimeoutW(hwnd, message, wp, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+        sent += post ? ::PostMessageW(hwnd, message, wp, 0) != 0
+                     : ::SendMessageTimeoutW(hwnd, message, wp, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
     }
     std::printf("sent %d\n", sent);
     return 0;

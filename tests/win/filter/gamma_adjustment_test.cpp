@@ -76,4 +76,28 @@ TEST_F(GammaAdjustmentTest, ALaterCaptureKeepsTheFirstBase)
     EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRamp()), "");
 }
 
+// Another program's ramp (here: the identity written by the test) is
+// replaced by ours only when the displays are checked or an event asks for
+// the level again; a display change keeps the base captured at start.
+TEST_F(GammaAdjustmentTest, ResetRampsGetTheLevelBackAndRestoreEndsThat)
+{
+    CaptureAndBuild();
+    ApplyFilterLevel(40);
+    EXPECT_FALSE(ReassertFilterLevel());  // our row is on the display
+
+    for (void (*event)() : {+[] { ReassertFilterLevel(); }, &ReapplyFilterLevel, &RefreshDisplays}) {
+        WriteDisplayRamp(IdentityRamp());
+        event();
+        EXPECT_EQ(RampDifference(ReadDisplayRamp(), RampTableRow(40)), "");
+    }
+    EXPECT_EQ(RampDifference(BaseRamp(), IdentityRamp()), "");
+
+    RestoreBaseRamp();
+    const GammaRamp other = RampTableRow(10);
+    WriteDisplayRamp(other);
+    ReapplyFilterLevel();
+    EXPECT_FALSE(ReassertFilterLevel());
+    EXPECT_EQ(RampDifference(ReadDisplayRamp(), other), "");  // the filter is off: left alone
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+#include "filter/filter_options.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "filter/ramp_table.h"
+
+int GammaCheckSeconds(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return 0;
+    return std::min(std::stoi(text), kMaxGammaCheckSeconds);
+}
+
+bool HotkeysWanted(const std::string& text)
+{
+    return text != "0";
+}
+
+int SteppedLevel(int level, int delta)
+{
+    return std::clamp(level + delta, kMinFilterLevel, kMaxFilterLevel);
+}

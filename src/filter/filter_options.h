@@ -1,0 +1,16 @@
+// The screen filter's settings in conf.ini, read from their text.
+#pragma once
+
+#include <string>
+
+// gammaCheck: seconds between checks that the displays still show our ramp.
+// 0 (the default, and what anything but a plain number gives) is no check;
+// values are limited to an hour.
+constexpr int kMaxGammaCheckSeconds = 3600;
+int GammaCheckSeconds(const std::string& text);
+
+// hotkeys: "0" turns them off; missing or anything else keeps them on.
+bool HotkeysWanted(const std::string& text);
+
+// The level a hotkey step of `delta` gives from `level`, within 0..100.
+int SteppedLevel(int level, int delta);

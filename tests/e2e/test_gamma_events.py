@@ -1,0 +1,151 @@
+"""The real program keeps its level on the display after the events that
+reset gamma ramps, and the hotkeys change it; the ramp is read from outside.
+
+Wine itself sends no power, session or foreground events: they are sent or
+posted to the program's windows as Windows would (message_probe), and a
+real WM_DISPLAYCHANGE comes from a Wine process setting the display mode.
+"""
+import time
+
+import pytest
+
+from lumitest import app, gamma, tool_exe, wait_until, x11
+from lumitest import tray
+from lumitest.paths import require
+from test_panel import PANEL_SIZE, saved_level, wait_level
+from test_tray import Program
+
+WM_POWERBROADCAST = 0x218
+PBT_APMRESUMEAUTOMATIC = 0x12
+PBT_POWERSETTINGCHANGE = 0x8013
+WM_WTSSESSION_CHANGE = 0x2B1
+WTS_SESSION_UNLOCK = 0x8
+WM_QUERYENDSESSION = 0x11
+WM_ENDSESSION = 0x16
+# How long a reset ramp is left alone to show that nothing polls.
+QUIET_SECONDS = 3
+
+
+def message_probe(wine, *args):
+    probe = require(tool_exe("message_probe"), "message_probe.exe")
+    result = wine.run([probe, *map(str, args)], timeout=60)
+    assert result.returncode == 0, result.stderr
+    return result.stdout
+
+
+def post(program, message, wparam):
+    out = message_probe(program.wine, "--post", program.exe_name, message, wparam)
+    assert int(out.split()[-1]) >= 1, out
+
+
+def start(lumivane, exe_dir, http_server, display, conf=None, pos=40):
+    exe_dir.write_conf({**app.server_conf(http_server.url), **(conf or {})})
+    lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", pos)
+    lumivane.start()
+    program = Program(lumivane, display)
+    program.wait_shown(PANEL_SIZE)
+    wait_level(display, pos)
+    time.sleep(0.5)  # the fade's last tick
+    return program
+
+
+def panel_x_window(program):
+    panel = program.window(PANEL_SIZE)
+    return next(w for w in program.lumivane.last.windows(visible=True)
+                if x11.geometry(w, program.display) == panel.rect)
+
+
+def test_events_put_the_level_back_on_the_display(lumivane, exe_dir, http_server, display,
+                                                  identity_ramp):
+    program = start(lumivane, exe_dir, http_server, display)
+
+    # Without an event nothing looks at the ramp: a reset stays.
+    gamma.reset_identity(display)
+    time.sleep(QUIET_SECONDS)
+    assert gamma.shown_level(display) == 0
+
+    with tray.other_window(display) as other:
+        events = [
+            ("display change", lambda: message_probe(program.wine, "--display-change")),
+            ("power resume", lambda: post(program, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC)),
+            ("display on", lambda: post(program, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE)),
+            ("session unlock", lambda: post(program, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK)),
+            ("another program in front", lambda: program.turn_to_another_program(other)),
+        ]
+        for name, event in events:
+            gamma.reset_identity(display)
+            assert gamma.shown_level(display) == 0, name
+            event()
+            wait_until(lambda: gamma.shown_level(display) == 40, 10,
+                       message=f"level 40 back after {name} (shown: {gamma.shown_level(display)})")
+
+
+def test_gamma_check_puts_a_reset_ramp_back_within_its_period(lumivane, exe_dir, http_server,
+                                                              display, identity_ramp):
+    start(lumivane, exe_dir, http_server, display, conf={"gammaCheck": 2})
+    for _ in range(2):
+        gamma.reset_identity(display)
+        reset = time.monotonic()
+        wait_until(lambda: gamma.shown_level(display) == 40, 5, message="level 40 back")
+        assert time.monotonic() - reset < 3.5
+
+
+def test_a_cancelled_end_of_session_restores_then_brings_the_level_back(
+        lumivane, exe_dir, http_server, display, identity_ramp):
+    program = start(lumivane, exe_dir, http_server, display)
+    tray.send(program.wine, program.exe_name, WM_QUERYENDSESSION)
+    wait_until(lambda: gamma.shown_level(display) == 0, 10, message="the base ramp")
+    tray.send(program.wine, program.exe_name, WM_ENDSESSION, 0)
+    wait_until(lambda: gamma.shown_level(display) == 40, 10, message="level 40 back")
+    assert lumivane.last.running()
+
+
+def test_hotkeys_step_save_and_turn_the_filter_off_and_on(lumivane, exe_dir, http_server,
+                                                          display, identity_ramp):
+    program = start(lumivane, exe_dir, http_server, display)
+    panel = panel_x_window(program)
+    for _ in range(3):
+        x11.key(panel, "alt+Prior", display=display)
+        time.sleep(0.3)
+    wait_level(display, 70)
+    wait_until(lambda: saved_level(program.wine) == 70, 10, message="Pos = 70")
+
+    x11.key(panel, "alt+End", display=display)
+    wait_level(display, 0)
+    time.sleep(0.5)
+    assert saved_level(program.wine) == 70  # off is not saved
+    x11.key(panel, "alt+End", display=display)
+    wait_level(display, 70)
+
+    x11.key(panel, "alt+Next", display=display)
+    wait_level(display, 60)
+    wait_until(lambda: saved_level(program.wine) == 60, 10, message="Pos = 60")
+
+
+def test_hotkeys_off_in_conf_ini(lumivane, exe_dir, http_server, display, identity_ramp):
+    program = start(lumivane, exe_dir, http_server, display, conf={"hotkeys": 0})
+    x11.key(panel_x_window(program), "alt+Prior", display=display)
+    time.sleep(1)
+    assert gamma.shown_level(display) == 40
+    assert saved_level(program.wine) == 40
+
+
+def test_a_hotkey_another_program_holds_is_left_to_it(lumivane, exe_dir, http_server, display,
+                                                      identity_ramp, tmp_path):
+    out = tmp_path / "holder.out"
+    probe = require(tool_exe("message_probe"), "message_probe.exe")
+    with open(out, "wb") as sink:
+        holder = lumivane.wine.start([probe, "--hold-alt-end", "60"], stdout=sink)
+    try:
+        wait_until(lambda: "held" in out.read_text(), 30, message="the other program's hotkey")
+        assert "held 1" in out.read_text()
+        program = start(lumivane, exe_dir, http_server, display)
+        panel = panel_x_window(program)
+        x11.key(panel, "alt+End", display=display)
+        time.sleep(1)
+        assert gamma.shown_level(display) == 40
+        x11.key(panel, "alt+Prior", display=display)
+        wait_level(display, 50)
+    finally:
+        holder.kill()
+        holder.wait(10)

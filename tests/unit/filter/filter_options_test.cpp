@@ -1,0 +1,39 @@
+#include "filter/filter_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FilterOptions, GammaCheckSecondsFromText)
+{
+    const struct {
+        const char* text;
+        int seconds;
+    } kCases[] = {
+        {"", 0},   {"0", 0},   {"2", 2},     {"30", 30},        {"3600", 3600}, {"99999", 3600},
+        {"-5", 0}, {"2s", 0},  {" 2", 0},    {"1.5", 0},        {"abc", 0},     {"99999999999999", 0},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(GammaCheckSeconds(c.text), c.seconds) << '"' << c.text << '"';
+}
+
+TEST(FilterOptions, HotkeysAreOffOnlyForZero)
+{
+    EXPECT_FALSE(HotkeysWanted("0"));
+    EXPECT_TRUE(HotkeysWanted(""));
+    EXPECT_TRUE(HotkeysWanted("1"));
+}
+
+TEST(FilterOptions, HotkeyStepsStayWithinTheLevels)
+{
+    const struct {
+        int level, delta, expected;
+    } kCases[] = {
+        {0, 10, 10},  {0, -10, 0},   {5, 10, 15},    {5, -10, 0},
+        {95, 10, 100}, {95, -10, 85}, {100, 10, 100}, {100, -10, 90},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(SteppedLevel(c.level, c.delta), c.expected) << c.level << " " << c.delta;
+}
+
+}  // namespace
