@@ -23,7 +23,7 @@ DIR_IMPORT, DIR_RESOURCE, DIR_DELAY_IMPORT = 1, 2, 13
 SYSTEM_DLLS = {
     "kernel32", "user32", "gdi32", "gdiplus", "comctl32", "shell32", "shlwapi",
     "ole32", "oleaut32", "advapi32", "wininet", "msvcrt", "version", "uxtheme",
-    "comdlg32", "ws2_32", "rpcrt4", "imm32", "winmm",
+    "comdlg32", "ws2_32", "rpcrt4", "imm32", "winmm", "wtsapi32",
 }
 
 RT_BITMAP, RT_MENU, RT_DIALOG, RT_STRING = 2, 4, 5, 6
