@@ -1,5 +1,6 @@
 #include "filter/gamma_adjustment.h"
 
+#include <cwchar>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -56,7 +57,25 @@ private:
     std::function<bool(const GammaRamp&)> m_accepts;
 };
 
+// Test seam for the whole program: with this variable set to a number, the
+// displays refuse every ramp whose blue channel ends below it, as a driver
+// refuses ramps it finds too strong. Unset, the displays alone decide.
+constexpr wchar_t kRefuseBlueBelowVariable[] = L"LUMIVANE_TEST_REFUSE_BLUE_BELOW";
+
+std::function<bool(const GammaRamp&)> RefusalFromEnvironment()
+{
+    wchar_t text[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(kRefuseBlueBelowVariable, text, ARRAYSIZE(text));
+    if (length == 0 || length >= ARRAYSIZE(text)) return {};
+    wchar_t* end = nullptr;
+    const unsigned long weakestBlue = std::wcstoul(text, &end, 10);
+    if (*end != L'\0' || weakestBlue > 0xFFFF) return {};
+    return [weakestBlue](const GammaRamp& ramp) { return ramp.blue[255] >= weakestBlue; };
+}
+
 struct FilterState {
+    FilterState() { port.SetWriteCheck(RefusalFromEnvironment()); }
+
     CWin32RampPort port;
     CDisplaySet displays;
     HWND notifyWindow = nullptr;

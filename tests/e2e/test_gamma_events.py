@@ -8,6 +8,7 @@ real WM_DISPLAYCHANGE comes from a Wine process setting the display mode.
 import time
 
 import pytest
+from PIL import Image
 
 from lumitest import app, gamma, tool_exe, wait_until, x11
 from lumitest import tray
@@ -149,3 +150,39 @@ def test_a_hotkey_another_program_holds_is_left_to_it(lumivane, exe_dir, http_se
     finally:
         holder.kill()
         holder.wait(10)
+
+
+def balloons(display):
+    """Wine's balloons on the tray icon: shown windows of the shell's
+    process other than the tray itself."""
+    tray_window = x11.tray_window(display)
+    return [wid for wid in x11.search(cls="^explorer.exe$", visible=True, display=display)
+            if wid != tray_window and x11.geometry(wid, display)[2:] > (1, 1)]
+
+
+def test_a_display_that_refuses_strong_rows_gets_the_strongest_it_takes_and_one_balloon(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    # The displays refuse every row stronger than 62 (the seam of the real exe).
+    weakest_blue = gamma.row(gamma.IDENTITY, 62)[2][255]
+    exe_dir.write_conf(app.server_conf(http_server.url))
+    lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", 70)
+    lumivane.start(env={"LUMIVANE_TEST_REFUSE_BLUE_BELOW": str(weakest_blue)})
+    program = Program(lumivane, display)
+    program.wait_shown(PANEL_SIZE)
+    wait_level(display, 62)
+
+    shown = wait_until(lambda: balloons(display), 20, message="the balloon on the tray icon")
+    x, y, w, h = x11.geometry(shown[0], display)
+    with Image.open(x11.screenshot(display, tmp_path / "balloon.png")) as screen:
+        area = screen.convert("L").crop((x, y, x + w, y + h))
+    assert min(area.getdata()) < 128, "the balloon shows text"
+    assert saved_level(program.wine) == 70, "the level chosen stays saved"
+
+    # Wine takes the balloon down after a while; a second refusal in the
+    # same run tells nobody.
+    wait_until(lambda: not balloons(display), 60, message="the balloon to go")
+    x11.key(panel_x_window(program), "alt+Prior", display=display)
+    wait_until(lambda: saved_level(program.wine) == 80, 10, message="Pos = 80")
+    time.sleep(QUIET_SECONDS)
+    assert gamma.shown_level(display) == 62
+    assert not balloons(display)

@@ -128,11 +128,13 @@ class Wine:
 
     def start(self, args, **popen):
         """Starts `wine args...` and returns the Popen; Wine keeps the pid, so
-        it is the Windows process itself and its exit code is the program's."""
+        it is the Windows process itself and its exit code is the program's.
+        `env` holds variables added to Wine's environment."""
+        env = {**self.env, **popen.pop("env", {})}
         popen.setdefault("stdin", subprocess.DEVNULL)
         popen.setdefault("stdout", subprocess.DEVNULL)
         popen.setdefault("stderr", subprocess.DEVNULL)
-        return subprocess.Popen(["wine", *_args(args)], env=self.env, **popen)
+        return subprocess.Popen(["wine", *_args(args)], env=env, **popen)
 
     def processes(self):
         """{pid: command line} of the live processes of this prefix other than
