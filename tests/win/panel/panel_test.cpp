@@ -14,6 +14,7 @@
 #include "filter/ramp_table.h"
 #include "framework/app.h"
 #include "gdiplus_environment.h"
+#include "message_pump.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "resource.h"
@@ -23,19 +24,7 @@ namespace {
 
 constexpr wchar_t kTestKey[] = L"应用程序向导生成的本地应用程序-面板测试";
 
-
-void Pump(DWORD ms = 0)
-{
-    const DWORD end = ::GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (ms) ::Sleep(5);
-    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
-}
+using lumi_test::Pump;
 
 struct TipState {
     std::wstring percent;

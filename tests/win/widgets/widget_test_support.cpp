@@ -52,19 +52,6 @@ Pixels ReadFrom(HDC source, int width, int height)
 
 }  // namespace
 
-void Pump(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (ms) ::Sleep(5);
-    } while (::GetTickCount() - start < ms);
-}
-
 Pixels Capture(HWND hwnd)
 {
     ::UpdateWindow(hwnd);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "framework/dialog.h"
+#include "message_pump.h"
 #include "widgets/bitmap_slider.h"
 #include "widgets/image_button.h"
 
 namespace widgets_test {
 
-// Runs every message waiting for this thread, then keeps doing so for `ms`.
-void Pump(DWORD ms = 0);
+using lumi_test::Pump;
 
 // Real mouse input (SendInput) at a screen point: a move, plus `flags`
 // such as MOUSEEVENTF_LEFTDOWN.
