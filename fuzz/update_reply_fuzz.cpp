@@ -89,7 +89,8 @@ std::vector<std::u16string> SplitArguments(const std::u16string& parameters)
 bool HasWebScheme(const std::u16string& page)
 {
     std::u16string lower;
-    for (const char16_t c : page.substr(0, 8)) lower += (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
+    for (const char16_t c : page.substr(0, 8))
+        lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
     return lower.rfind(u"http://", 0) == 0 || lower.rfind(u"https://", 0) == 0;
 }
 
