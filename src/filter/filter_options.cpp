@@ -20,5 +20,8 @@ bool HotkeysWanted(const std::string& text)
 
 int SteppedLevel(int level, int delta)
 {
-    return std::clamp(level + delta, kMinFilterLevel, kMaxFilterLevel);
+    // The profile may hold any number; the display shows it limited to the
+    // range, so the step starts from there. Wide arithmetic: no sum overflows.
+    const long long shown = std::clamp(level, kMinFilterLevel, kMaxFilterLevel);
+    return static_cast<int>(std::clamp<long long>(shown + delta, kMinFilterLevel, kMaxFilterLevel));
 }
