@@ -45,9 +45,10 @@ def load_memory_bench():
 
 memory_bench = load_memory_bench()
 MB = 1 << 20
-# A ramp table entry is one multiply and one truncation; a plain copy of the
-# base moves it for a fraction of an instruction. A build costing more than
-# 64 copies means the table is built in a wasteful way.
+# An entry of the ramp table costs a multiply and a truncation, a few
+# instructions; a vectorised copy of the base moves several entries with one.
+# About 16 copies' worth is the expected cost of the build; 64 allows a
+# compiler that does not vectorise it, more means wasted work per entry.
 TABLE_TARGET = 64
 # The time-outs of the statistics requests bound an offline start: 2 requests
 # x (connect + send + receive) x 3 s over a start whose server answers.
