@@ -12,9 +12,16 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
 endif()
 
 if(WIN32)
-    # One section per function and object, so the linker can drop what the
-    # exe never calls.
-    target_compile_options(lumi_options INTERFACE -ffunction-sections -fdata-sections)
+    # The Windows build is optimised for size, every target alike (JsonCpp
+    # too): nothing in the program is compute-bound (a level change is a
+    # table lookup and one system call), and -O3 makes the exe a seventh
+    # larger. Placed after the configuration's own -O, so this one wins.
+    add_compile_options($<$<CONFIG:Release>:-Os>)
+    # One section per function, so the linker can drop what the exe never
+    # calls. Not one per variable: with -fdata-sections this compiler puts
+    # zero-filled variables (the 155 KB ramp table) into the file as
+    # initialised data instead of leaving them to .bss.
+    target_compile_options(lumi_options INTERFACE -ffunction-sections)
     # Windows 7 headers: NOTIFYICONDATAW is then the full 956-byte record.
     target_compile_definitions(lumi_options INTERFACE
         UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX)

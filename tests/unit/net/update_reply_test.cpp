@@ -74,6 +74,41 @@ TEST(ParseUpdateReply, MembersOfOtherTypesReadAsEmpty)
     EXPECT_EQ(reply->newVersionDesc, "");
 }
 
+TEST(ParseUpdateReply, NumbersElsewhereInTheReply)
+{
+    // Any number JSON can write leaves the reply readable; one beyond the
+    // range of a double, or a malformed one, makes the whole reply unreadable.
+    struct Case {
+        const char* number;
+        bool read;
+    };
+    const Case kCases[] = {
+        {"1e3", true},
+        {"-0.5", true},
+        {"1.5E+2", true},
+        {"0.1e1", true},
+        {"1.", true},
+        {"1e-400", true},  // underflows to zero
+        {"4.9e-324", true},
+        {"1.7976931348623157e308", true},
+        {"123456789012345678901234567890", true},
+        {"1e400", false},
+        {"-1e400", false},
+        {"1.7976931348623159e308", false},
+        {"1e", false},
+        {"1e+", false},
+        {"2.5e-3x", false},
+    };
+    for (const Case& c : kCases) {
+        const std::string document = std::string(R"({"newVersion":"2.0","size":)") + c.number + "}";
+        const auto reply = net::ParseUpdateReply(document);
+        EXPECT_EQ(reply.has_value(), c.read) << document;
+        if (reply) {
+            EXPECT_EQ(reply->newVersion, "2.0") << document;
+        }
+    }
+}
+
 TEST(ParseUpdateReply, DeepNestingIsRefusedWithoutACrash)
 {
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
