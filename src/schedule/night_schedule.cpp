@@ -13,10 +13,14 @@ constexpr Seconds kMsPerSecond = 1000;
 // SetTimer takes no longer period; the schedule looks again then.
 constexpr Seconds kLongestTimerSeconds = USER_TIMER_MAXIMUM / kMsPerSecond;
 
+// Half a second late, so that the clock, read in whole seconds, has reached
+// the moment when the timer fires.
+constexpr UINT kLateMs = 500;
+
 void SetTimerIn(HWND owner, UINT_PTR id, Seconds seconds)
 {
-    const Seconds delay = std::clamp<Seconds>(seconds, 1, kLongestTimerSeconds);
-    ::SetTimer(owner, id, static_cast<UINT>(delay * kMsPerSecond), nullptr);
+    const Seconds delay = std::clamp<Seconds>(seconds, 1, kLongestTimerSeconds - 1);
+    ::SetTimer(owner, id, static_cast<UINT>(delay * kMsPerSecond) + kLateMs, nullptr);
 }
 
 Settings ReadSettings()
