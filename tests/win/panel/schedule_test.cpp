@@ -196,15 +196,31 @@ TEST_F(ScheduleTest, DisplayKnobAndTipFollowTheTransitionsMinuteByMinute)
     EXPECT_TRUE(form2->m_bHidden);
 }
 
-TEST_F(ScheduleTest, TheTimerItselfMovesTheLevel)
+// The timer at the change, and the jumps of the clock Windows tells of.
+TEST_F(ScheduleTest, TimerTimeChangeAndResumeEachMoveTheLevel)
 {
+    // Night and day by turns.
+    const struct {
+        UINT msg;
+        WPARAM wp;
+        Seconds at;
+        int level;
+    } kWakeUps[] = {
+        {WM_TIMER, schedule::CNightSchedule::kTimerSchedule, kNoon + 8 * kHour, 70},
+        {WM_TIMECHANGE, 0, kNoon + 10 * kHour + 30 * kMinute, 10},
+        {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, kNoon + 32 * kHour + 15 * kMinute, 70},
+        {WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, kNoon + 34 * kHour + 45 * kMinute, 10},
+    };
     WriteNightAroundEight(0);
     Start();
     FinishFade();
-    schedule::SetNowForTesting(kNoon + 8 * kHour + kMinute);
-    ::PostMessageW(*form1, WM_TIMER, schedule::CNightSchedule::kTimerSchedule, 0);
-    Pump();
-    ExpectFollowing(70);
+    for (const auto& w : kWakeUps) {
+        SCOPED_TRACE(testing::Message() << "message " << w.msg << ", " << w.wp);
+        schedule::SetNowForTesting(w.at);
+        ::SendMessageW(*form1, w.msg, w.wp, 0);
+        Pump();
+        ExpectFollowing(w.level);
+    }
 }
 
 TEST_F(ScheduleTest, HandSetLevelHoldsUntilTheNextBoundary)
