@@ -265,11 +265,7 @@ void Form1::FollowSchedule(int level)
     const int angle = panel::AngleFromLevel(level);
     m_slider.SetPos(angle);
     if (g_pForm2) {
-        const panel::IconPosition icon = panel::IconPositionForAngle(angle);
-        g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
-        g_pForm2->m_nIconX = icon.x;
-        g_pForm2->m_nIconY = icon.y;
-        g_pForm2->m_nLevel = level;
+        SetTipContent(level, angle);
         g_pForm2->Redraw(kFullOpacity);
     }
     if (!m_bFadeRunning && !m_pause.Active()) ApplyFilterLevel(level);
@@ -415,14 +411,19 @@ int Form1::ChangeLevel()
     return level;
 }
 
+void Form1::SetTipContent(int level, int angle)
+{
+    const panel::IconPosition icon = panel::IconPositionForAngle(angle);
+    g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
+    g_pForm2->m_nIconX = icon.x;
+    g_pForm2->m_nIconY = icon.y;
+    g_pForm2->m_nLevel = level;
+}
+
 void Form1::ShowInTip(int level, int angle)
 {
     if (g_pForm2) {
-        const panel::IconPosition icon = panel::IconPositionForAngle(angle);
-        g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
-        g_pForm2->m_nIconX = icon.x;
-        g_pForm2->m_nIconY = icon.y;
-        g_pForm2->m_nLevel = level;
+        SetTipContent(level, angle);
         g_pForm2->m_bHidden = false;
         g_pForm2->Redraw(kFullOpacity);
     }

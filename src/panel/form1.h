@@ -78,6 +78,8 @@ private:
     int ChangeLevel();
     // Shows `level` in the tip with the icon at `angle`.
     void ShowInTip(int level, int angle);
+    // The tip's text, icon and level; whether it shows is left as it is.
+    void SetTipContent(int level, int angle);
     void ApplyLevel(int level);
 
     fw::Bitmap m_bmpMask;
