@@ -12,7 +12,7 @@ from test_tray import open_menu, start
 # The menu's items from the top: 开机启动, 自动（日落后开启）, 暂停一小时, then a
 # separator and 退出.
 AUTO_START, SCHEDULE, PAUSE = range(3)
-ITEM_HEIGHT = 20
+ITEM_HEIGHT = 18  # measured: Wine draws the items 18 pixels apart, 2 below the border
 DEFAULTS = {"schedule": "1", "latitude": "", "longitude": "", "nightStart": "21:00", "nightEnd": "07:00",
             "nightLevel": "60", "dayLevel": "0", "transition": "30"}
 FADE_TIMEOUT = 20
