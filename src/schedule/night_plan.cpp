@@ -138,7 +138,12 @@ Plan PlanAt(const Settings& settings, Seconds now, int utcOffsetMinutes)
     const auto next = std::upper_bound(all.begin(), all.end(), now,
                                        [](Seconds t, const Transition& tr) { return t < tr.start; });
     const Seconds boundary = next != all.end() ? next->start : now + kQuietRecheck;
-    if (next == all.begin()) return {LevelWithoutTransition(settings, now), boundary, boundary};
+    if (next == all.begin()) {
+        // Nothing for days before, but a sunrise or sunset ahead: the level
+        // it starts from (the night that ends with the first sunrise).
+        const int level = next != all.end() ? next->from : LevelWithoutTransition(settings, now);
+        return {level, boundary, boundary};
+    }
 
     // A transition that starts before the one ahead of it is over moves on
     // from the level reached, never from a jump.

@@ -140,6 +140,13 @@ TEST(NightPlan, PolarDayAndNightHoldTheirLevel)
         EXPECT_EQ(schedule::PlanAt(s, june + hour * kHour, 0).level, 0) << hour;
         EXPECT_EQ(schedule::PlanAt(s, december + hour * kHour, 0).level, 60) << hour;
     }
+    // The first sunrise after the polar night: night until it comes.
+    schedule::CivilDate first{2026, 1, 1};
+    while (schedule::SunTimesFor(*s.place, first).kind != schedule::SunDay::kRisesAndSets) ++first.day;
+    const Seconds firstDay = schedule::DaysFromCivil(first) * kDay;
+    const double sunrise = schedule::SunTimesFor(*s.place, first).sunriseUtcMinutes;
+    EXPECT_EQ(schedule::PlanAt(s, firstDay, 0).level, 60) << first.day;
+    EXPECT_EQ(schedule::PlanAt(s, firstDay + static_cast<Seconds>(sunrise + 20) * kMinute, 0).level, 0);
     // Days without a transition are looked at again once a day.
     const schedule::Plan plan = schedule::PlanAt(s, june, 0);
     EXPECT_GT(plan.nextChange, june);
