@@ -43,6 +43,8 @@
 #define IDM_ABOUTBOX            0x0010
 #define ID_TRAY_EXIT            32771
 #define ID_TRAY_AUTOSTART       32772
+#define ID_TRAY_SCHEDULE        32773
+#define ID_TRAY_PAUSE           32774
 
 // Static texts of the About box that the code never addresses
 #ifndef IDC_STATIC

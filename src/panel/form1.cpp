@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "filter/filter_options.h"
@@ -97,8 +98,12 @@ BOOL Form1::OnInitDialog()
         level = kDefaultLevel;
         SaveLevel(level);
     }
+    m_schedule.Load(hwnd());
+    const std::optional<int> scheduled = m_schedule.Update();
+    if (scheduled) level = *scheduled;
     m_nLevel = level;
     StartFade();
+    m_bFadeReadsSaved = !scheduled;
     RegisterHotkeys();
     // Only the knob moves: the fade puts the level on the display, and the
     // tip stays empty until the user changes something.
@@ -144,6 +149,7 @@ void Form1::StartScreenFilter()
 void Form1::StartFade()
 {
     m_fade = CFadeIn{};
+    m_bFadeReadsSaved = false;
     m_bFadeRunning = ::SetTimer(hwnd(), kTimerFadeIn, kFadeInPeriodMs, nullptr) != 0;
 }
 
@@ -191,6 +197,10 @@ LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_SLIDER_MOVING: return OnSliderMoving();
     case WM_SLIDER_MOVED:  return OnSliderMoved();
     case WM_HOTKEY:        OnHotKey(wp); return 0;
+    case WM_TIMECHANGE:    OnClockJump(); return 0;
+    case WM_POWERBROADCAST:
+        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) OnClockJump();
+        return TRUE;
     }
     return fw::Dialog::WindowProc(msg, wp, lp);
 }
@@ -205,6 +215,8 @@ void Form1::OnTimer(UINT_PTR id)
     switch (id) {
     case kTimerFadeIn:  OnFadeTick(); break;
     case kTimerTipHide: OnTipHideTimer(); break;
+    case schedule::CNightSchedule::kTimerSchedule: OnScheduleTimer(); break;
+    case schedule::CPause::kTimerPauseEnd:         OnPauseTimer(); break;
     }
 }
 
@@ -213,12 +225,88 @@ void Form1::OnTimer(UINT_PTR id)
 void Form1::OnFadeTick()
 {
     CGammaAdjustment::Instance();
-    const FadeTick tick = m_fade.Step(SavedLevel());
+    const FadeTick tick = m_fade.Step(FadeTarget());
     if (tick.level) ApplyFilterLevel(*tick.level);
     if (tick.finished) {
         ::KillTimer(hwnd(), kTimerFadeIn);
         m_bFadeRunning = false;
     }
+}
+
+int Form1::FadeTarget() const
+{
+    return m_bFadeReadsSaved ? SavedLevel() : m_nLevel;
+}
+
+void Form1::OnScheduleTimer()
+{
+    if (const std::optional<int> level = m_schedule.Update()) FollowSchedule(*level);
+}
+
+void Form1::OnPauseTimer()
+{
+    if (m_pause.CheckEnd()) StartFade();
+}
+
+// The clock jumped (time zone, resume from sleep): the timers were set for
+// the old time.
+void Form1::OnClockJump()
+{
+    OnScheduleTimer();
+    OnPauseTimer();
+}
+
+// The knob and the tip's content follow; the tip is not shown for it. While
+// a fade runs or a pause holds, the level waits for them.
+void Form1::FollowSchedule(int level)
+{
+    m_nLevel = level;
+    m_bFilterOff = false;
+    const int angle = panel::AngleFromLevel(level);
+    m_slider.SetPos(angle);
+    if (g_pForm2) {
+        SetTipContent(level, angle);
+        g_pForm2->Redraw(kFullOpacity);
+    }
+    if (!m_bFadeRunning && !m_pause.Active()) ApplyFilterLevel(level);
+}
+
+void Form1::ToggleSchedule()
+{
+    if (m_schedule.On()) {
+        m_schedule.TurnOff();
+        // The level chosen by hand comes back.
+        const int level = std::clamp(SavedLevel(), kMinFilterLevel, kMaxFilterLevel);
+        m_bFadeReadsSaved = true;
+        FollowSchedule(level);
+        return;
+    }
+    m_schedule.TurnOn();
+    m_bFadeReadsSaved = false;
+    if (const std::optional<int> level = m_schedule.Update()) FollowSchedule(*level);
+}
+
+// The base ramps go back for an hour; the level returns with a fade when
+// the hour is over or the user chooses the item again.
+void Form1::TogglePause()
+{
+    if (m_pause.Active()) {
+        m_pause.Stop();
+        StartFade();
+        return;
+    }
+    StopFade();
+    m_pause.Start(hwnd());
+    RestoreBaseRamp();
+}
+
+// A level set by hand ends a pause and the fade that follows one, and holds
+// against the schedule until its next sunset or sunrise.
+void Form1::TakeHandLevel()
+{
+    m_pause.Stop();
+    if (!m_bFadeReadsSaved) StopFade();
+    m_schedule.HoldHandLevel();
 }
 
 void Form1::OnTipHideTimer()
@@ -252,18 +340,21 @@ void Form1::OnMouseWheel(short delta)
 
 LRESULT Form1::OnSliderMoving()
 {
+    TakeHandLevel();
     ChangeLevel();
     return 0;
 }
 
 LRESULT Form1::OnSliderMoved()
 {
+    TakeHandLevel();
     SaveLevel(ChangeLevel());
     return 0;
 }
 
 void Form1::OnHotKey(WPARAM id)
 {
+    TakeHandLevel();
     switch (id) {
     case kHotkeyStronger: StepLevel(kHotkeyStep); break;
     case kHotkeyWeaker:   StepLevel(-kHotkeyStep); break;
@@ -308,7 +399,7 @@ void Form1::StopFade()
 
 void Form1::ReapplyLevel()
 {
-    if (!m_bFilterOff) ApplyFilterLevel(m_nLevel);
+    if (!m_bFilterOff && !m_pause.Active()) ApplyFilterLevel(m_nLevel);
 }
 
 int Form1::ChangeLevel()
@@ -320,14 +411,19 @@ int Form1::ChangeLevel()
     return level;
 }
 
+void Form1::SetTipContent(int level, int angle)
+{
+    const panel::IconPosition icon = panel::IconPositionForAngle(angle);
+    g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
+    g_pForm2->m_nIconX = icon.x;
+    g_pForm2->m_nIconY = icon.y;
+    g_pForm2->m_nLevel = level;
+}
+
 void Form1::ShowInTip(int level, int angle)
 {
     if (g_pForm2) {
-        const panel::IconPosition icon = panel::IconPositionForAngle(angle);
-        g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
-        g_pForm2->m_nIconX = icon.x;
-        g_pForm2->m_nIconY = icon.y;
-        g_pForm2->m_nLevel = level;
+        SetTipContent(level, angle);
         g_pForm2->m_bHidden = false;
         g_pForm2->Redraw(kFullOpacity);
     }

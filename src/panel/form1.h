@@ -11,6 +11,7 @@
 #include "filter/fade.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
+#include "schedule/night_schedule.h"
 #include "widgets/bitmap_slider.h"
 #include "widgets/image_button.h"
 
@@ -28,6 +29,14 @@ public:
     // Puts the level shown back on the displays (after a cancelled end of
     // the session restored the base ramps); nothing while the filter is off.
     void ReapplyLevel();
+
+    // The tray menu's night schedule and one-hour pause.
+    bool ScheduleOn() const { return m_schedule.On(); }
+    void ToggleSchedule();
+    bool Paused() const { return m_pause.Active(); }
+    void TogglePause();
+    // The level last put on the displays, or shown while paused.
+    int Level() const { return m_nLevel; }
 
 protected:
     void DoDataExchange() override;
@@ -49,6 +58,13 @@ private:
     LRESULT OnEraseBkgnd(HDC dc);
     void OnTimer(UINT_PTR id);
     void OnFadeTick();
+    int FadeTarget() const;
+    void OnScheduleTimer();
+    void OnPauseTimer();
+    void OnClockJump();
+    void FollowSchedule(int level);
+    void EndPause();
+    void TakeHandLevel();
     void OnTipHideTimer();
     void OnLButtonDown();
     void OnMouseWheel(short delta);
@@ -62,16 +78,23 @@ private:
     int ChangeLevel();
     // Shows `level` in the tip with the icon at `angle`.
     void ShowInTip(int level, int angle);
+    // The tip's text, icon and level; whether it shows is left as it is.
+    void SetTipContent(int level, int angle);
     void ApplyLevel(int level);
 
     fw::Bitmap m_bmpMask;
     RECT m_rcWindow{};
     CFadeIn m_fade;
     bool m_bFadeRunning = false;
+    // The start-up fade climbs to the saved level read on every tick; the
+    // fade after a pause, and one under the schedule, to m_nLevel.
+    bool m_bFadeReadsSaved = false;
     // The level last put on the displays by the user or the start-up.
     int m_nLevel = 0;
     // Turned off by the hotkey: the displays show their base ramps.
     bool m_bFilterOff = false;
+    schedule::CNightSchedule m_schedule;
+    schedule::CPause m_pause;
     widgets::CCGdipButton m_btnHome;
     widgets::CCGdipButton m_btnArticles;
     widgets::CBitmapSlider m_slider;

@@ -15,6 +15,14 @@ constexpr const char kUpdateServer[] = "updateServer";  // base address of the u
 constexpr const char kSite[] = "site";              // base address of the product web site
 constexpr const char kGammaCheck[] = "gammaCheck";  // seconds between ramp checks, 0 = none
 constexpr const char kHotkeys[] = "hotkeys";        // "0" turns the hotkeys off
+constexpr const char kSchedule[] = "schedule";      // "1": the level follows the night schedule
+constexpr const char kLatitude[] = "latitude";      // decimal degrees, north positive
+constexpr const char kLongitude[] = "longitude";    // decimal degrees, east positive
+constexpr const char kNightStart[] = "nightStart";  // local "HH:MM", used without a place
+constexpr const char kNightEnd[] = "nightEnd";      // local "HH:MM", used without a place
+constexpr const char kNightLevel[] = "nightLevel";  // 0..100
+constexpr const char kDayLevel[] = "dayLevel";      // 0..100
+constexpr const char kTransition[] = "transition";  // minutes, 0..180
 
 // Addresses used when conf.ini names none. They point at no real third party.
 constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";

@@ -166,15 +166,20 @@ bool CLumivaneDlg::OnCommand(UINT id, UINT code, HWND control)
         return true;
     case ID_TRAY_EXIT:      Exit();
     case ID_TRAY_AUTOSTART: ToggleAutoStart(); return true;
+    case ID_TRAY_SCHEDULE:  m_pForm1->ToggleSchedule(); return true;
+    case ID_TRAY_PAUSE:     m_pForm1->TogglePause(); return true;
     }
     return fw::Dialog::OnCommand(id, code, control);
 }
 
 bool CLumivaneDlg::OnUpdateCommand(const fw::CmdUI& ui)
 {
-    if (ui.id() != ID_TRAY_AUTOSTART) return false;
-    ui.SetCheck(m_bAutoStart != FALSE);
-    return true;
+    switch (ui.id()) {
+    case ID_TRAY_AUTOSTART: ui.SetCheck(m_bAutoStart != FALSE); return true;
+    case ID_TRAY_SCHEDULE:  ui.SetCheck(m_pForm1->ScheduleOn()); return true;
+    case ID_TRAY_PAUSE:     ui.SetCheck(m_pForm1->Paused()); return true;
+    }
+    return false;
 }
 
 void CLumivaneDlg::OnOK()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,7 +167,7 @@ TEST(Dialogs, AboutBoxShowsTheApplicationIcon)
 
 // ---------------------------------------------------------------- menu, strings
 
-TEST(Menu, TrayMenuHasAutoStartCheckedSeparatorAndExit)
+TEST(Menu, TrayMenuHasAutoStartScheduleAndPauseThenSeparatorAndExit)
 {
     HMENU menu = ::LoadMenuW(Module(), MAKEINTRESOURCEW(IDR_MENU_TRAY));
     ASSERT_TRUE(menu);
@@ -176,11 +177,13 @@ TEST(Menu, TrayMenuHasAutoStartCheckedSeparatorAndExit)
     struct Item { UINT id; const wchar_t* text; bool separator; bool checked; };
     constexpr Item kItems[] = {
         {ID_TRAY_AUTOSTART, L"开机启动", false, true},
+        {ID_TRAY_SCHEDULE, L"自动（日落后开启）", false, false},
+        {ID_TRAY_PAUSE, L"暂停一小时", false, false},
         {0, L"", true, false},
         {ID_TRAY_EXIT, L"退出", false, false},
     };
-    ASSERT_EQ(::GetMenuItemCount(popup), 3);
-    for (UINT i = 0; i < 3; ++i) {
+    ASSERT_EQ(::GetMenuItemCount(popup), static_cast<int>(std::size(kItems)));
+    for (UINT i = 0; i < std::size(kItems); ++i) {
         wchar_t text[64] = {};
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
