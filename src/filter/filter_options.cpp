@@ -20,5 +20,8 @@ bool HotkeysWanted(const std::string& text)
 
 int SteppedLevel(int level, int delta)
 {
-    return std::clamp(level + delta, kMinFilterLevel, kMaxFilterLevel);
+    // A hand-edited profile may start the panel at any number: step from the
+    // level actually shown, which also keeps the sum from overflowing.
+    const int shown = std::clamp(level, kMinFilterLevel, kMaxFilterLevel);
+    return std::clamp(shown + delta, kMinFilterLevel, kMaxFilterLevel);
 }

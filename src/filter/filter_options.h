@@ -12,5 +12,6 @@ int GammaCheckSeconds(const std::string& text);
 // hotkeys: "0" turns them off; missing or anything else keeps them on.
 bool HotkeysWanted(const std::string& text);
 
-// The level a hotkey step of `delta` gives from `level`, within 0..100.
+// The level a hotkey step of `delta` gives from `level` (any int, taken as
+// the nearest level), within 0..100.
 int SteppedLevel(int level, int delta);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(FilterOptions, GammaCheckSecondsFromText)
@@ -31,6 +33,9 @@ TEST(FilterOptions, HotkeyStepsStayWithinTheLevels)
     } kCases[] = {
         {0, 10, 10},  {0, -10, 0},   {5, 10, 15},    {5, -10, 0},
         {95, 10, 100}, {95, -10, 85}, {100, 10, 100}, {100, -10, 90},
+        // Saved levels out of range, as a hand-edited profile gives them.
+        {1000, -10, 90}, {1000, 10, 100}, {INT_MAX, 10, 100}, {INT_MAX, -10, 90},
+        {-5, 10, 10}, {INT_MIN, -10, 0}, {INT_MIN, 10, 10},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(SteppedLevel(c.level, c.delta), c.expected) << c.level << " " << c.delta;
