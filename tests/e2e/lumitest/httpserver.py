@@ -43,6 +43,8 @@ class Reply:
     body: bytes
     delay: float
     headers: dict
+    cut_after: int = None   # bytes of the body sent before the connection ends
+    hang: float = 0         # seconds the connection is held open after them
 
 
 class _Handler(socketserver.StreamRequestHandler):
@@ -72,7 +74,10 @@ class _Handler(socketserver.StreamRequestHandler):
         try:
             self.wfile.write(("\r\n".join(head) + "\r\n\r\n").encode("latin-1"))
             if request.method != "HEAD":
-                self.wfile.write(reply.body)
+                self.wfile.write(reply.body[:reply.cut_after])
+            if reply.cut_after is not None and reply.hang:
+                self.wfile.flush()
+                server._stopping.wait(reply.hang)
         except OSError:
             pass  # the client gave up waiting
 
@@ -108,16 +113,19 @@ class HttpServer:
         self._server.shutdown()
         self._server.server_close()
 
-    def reply(self, path_prefix, status=200, body=b"", delay=0, headers=None):
+    def reply(self, path_prefix, status=200, body=b"", delay=0, headers=None, cut_after=None, hang=0):
         """Answers requests whose raw path starts with path_prefix; the
         longest matching prefix wins, and a later reply replaces an earlier
         one for the same prefix. A str body is sent as UTF-8; delay (seconds)
-        holds the answer back."""
+        holds the answer back. cut_after sends only that many bytes of the
+        body (its full length still announced), then holds the connection
+        open for hang seconds and closes it."""
         if isinstance(body, str):
             body = body.encode("utf-8")
         with self._lock:
             self._replies = [r for r in self._replies if r.prefix != path_prefix]
-            self._replies.append(Reply(path_prefix, status, body, delay, dict(headers or {})))
+            self._replies.append(Reply(path_prefix, status, body, delay, dict(headers or {}),
+                                       cut_after, hang))
 
     def _reply_for(self, path):
         with self._lock:
