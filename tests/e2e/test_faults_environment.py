@@ -12,7 +12,7 @@ from lumitest.health import (SAVED_LEVEL, SAVED_PROFILE, SAVED_UID, SAVED_VERSIO
                              assert_sane_ramp, panel, profile, seed_profile, wait_level)
 from lumitest.paths import lumivane_exe, require, tool_exe
 from lumitest.wine import Wine
-from test_faults_settings import popup_shows
+from test_faults_settings import panel_x_window, popup_shows
 from test_online import STAT_ROUTE
 from test_tray import POPUP_SIZE, Program, open_menu, run_value
 from test_tray import start as start_with_tray
@@ -51,6 +51,11 @@ def test_without_gamma_support_the_program_runs_and_writes_no_ramp(tmp_path_fact
                     wait_until(lambda: panel(lumivane), 30, message="the panel")
                     program = Program(lumivane, screen)
                     assert popup_shows(program, screen)
+                    # A hotkey changes and saves the level though no ramp
+                    # can show it.
+                    x11.key(panel_x_window(program), "alt+Prior", display=screen)
+                    wait_until(lambda: profile(wine)["Pos"] == ("REG_DWORD", hex(SAVED_LEVEL + 10)),
+                               10, message="the stepped level saved")
                     menu = open_menu(program, screen)
                     x, y, w, h = x11.geometry(menu, screen)
                     x11.click(menu, w // 2, h - 12, display=screen)   # "退出"
@@ -59,7 +64,7 @@ def test_without_gamma_support_the_program_runs_and_writes_no_ramp(tmp_path_fact
                     lumivane.stop_all()
             assert relay_calls(log, "GetDeviceGammaRamp"), "the trace saw the capture"
             assert relay_calls(log, "SetDeviceGammaRamp") == []
-            assert profile(wine) == SAVED_PROFILE
+            assert profile(wine) == {**SAVED_PROFILE, "Pos": ("REG_DWORD", hex(SAVED_LEVEL + 10))}
         finally:
             wine.shutdown()
 
