@@ -64,16 +64,26 @@ def nested(depth):
     return '{"newVersion": "%s", "deep": %s%s}' % (NEWER, "[" * depth, "]" * depth)
 
 
+def reached_the_blackhole(servers):
+    assert any(b"/pc/lastVersion?rd=" in sent for sent in servers.blackhole.received())
+
+
+def followed(servers):
+    # To the address the server named (with no query).
+    assert [r.path for r in servers.other.requests] == [STAT_ROUTE]
+
+
 @dataclass
 class ServerCase:
-    role: str          # "update" or "stat": which of conf.ini's servers misbehaves
-    serve: object      # Servers -> that server's address, replies set up
-    offer: str = None  # the text of the offer box, or None for no offer
+    role: str            # "update" or "stat": which of conf.ini's servers misbehaves
+    serve: object        # Servers -> that server's address, replies set up
+    offer: str = None    # the text of the offer box, or None for no offer
+    check: object = None  # Servers -> more checks afterwards
 
 
 SERVER_CASES = {
     "update-refused": ServerCase("update", refused),
-    "update-hanging": ServerCase("update", blackholed),
+    "update-hanging": ServerCase("update", blackholed, check=reached_the_blackhole),
     # A cut reply is no JSON, so nothing is offered.
     "update-closes-mid-body": ServerCase("update", answer(UPDATE_ROUTE, offer(), cut_after=30)),
     # An error page is not a reply, whatever it holds.
@@ -96,7 +106,7 @@ SERVER_CASES = {
     "stat-500": ServerCase("stat", answer(STAT_ROUTE, "error", status=500)),
     "stat-stalls-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10, hang=STALL)),
     "stat-closes-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10)),
-    "stat-301-elsewhere": ServerCase("stat", redirect(STAT_ROUTE, "ok")),
+    "stat-301-elsewhere": ServerCase("stat", redirect(STAT_ROUTE, "ok"), check=followed),
     "stat-5mb": ServerCase("stat", answer(STAT_ROUTE, "x" * FIVE_MB)),
 }
 
@@ -121,16 +131,13 @@ def test_a_misbehaving_server_has_a_defined_outcome(name, lumivane, exe_dir, htt
         if case.role == "stat":
             # The update check, the start's last step, ran.
             http_server.wait_for_requests(route=UPDATE_ROUTE)
-            if "301" in name:
-                # Followed to the address the server named (with no query).
-                assert [r.path for r in other.requests] == [STAT_ROUTE]
         if case.offer is None:
             assert seen_within(lambda: offer_boxes(lumivane), QUIET_WAIT) is None
         else:
             box = wait_for_offer(lumivane)
             assert box.children[window_texts.MESSAGE_TEXT_ID].text == case.offer
-        if case.serve is blackholed:
-            assert any(b"/pc/lastVersion?rd=" in sent for sent in blackhole.received())
+        if case.check:
+            case.check(servers)
 
         assert profile(wine) == SAVED_PROFILE
         assert_alive(lumivane, display)

@@ -20,8 +20,10 @@ from test_tray import Program, run_value
 STAT_ROUTE = "/data/collect/submit"
 TEN_MB = 10 * 1024 * 1024
 LONG = 300
-# What the profile reading keeps of a longer value (254 characters).
+# What reading conf.ini keeps of a longer value (254 characters).
 KEPT = 254
+# The one statistics request of a start whose version was reported before.
+SENT = {"mc": "active_today", "ic": SAVED_UID}
 # A popup that must not come is waited for this long after the click.
 POPUP_WAIT = 2
 
@@ -52,7 +54,7 @@ class ConfCase:
     auto_start: bool         # the Run value is there after the start
     popup: bool              # a click on the icon shows the warning popup
     after: dict              # values conf.ini holds afterwards
-    reaches_server: bool = False  # conf.ini's statistics server got the start's requests
+    sent: dict = None        # query values of the start's request to conf.ini's server
     encoding: str = "gbk"    # conf.ini's text afterwards
     read_only: bool = False  # the file cannot be written (it keeps its bytes)
     checks: list = field(default_factory=list)  # more (bytes before, bytes after) checks
@@ -73,30 +75,29 @@ CONF_CASES = {
     "binary-junk": ConfCase(lambda url: junk(), auto_start=True, popup=True, after={"autoStart": "1"}),
     # Read to its end like any other file.
     "ten-megabytes": ConfCase(ten_megabytes_before, auto_start=False, popup=False,
-                              after={"autoStart": "0", "mshow": "1"}, reaches_server=True,
-                              checks=[is_big]),
+                              after={"autoStart": "0", "mshow": "1"}, sent=SENT, checks=[is_big]),
     # The first of a repeated key counts, and the program's write goes there.
     "repeated-keys": ConfCase(
         lambda url: ini("[conf]", "autoStart=0", "mshow=1", "autoStart=1", "mshow=0",
                         f"version={SAVED_VERSION}", *servers(url), "[conf]", "autoStart=1"),
-        auto_start=False, popup=False, after={"autoStart": "0", "mshow": "1"}, reaches_server=True),
+        auto_start=False, popup=False, after={"autoStart": "0", "mshow": "1"}, sent=SENT),
     # 300 characters read as their first 254: "0..." and "1..." are neither
     # "0" nor "1", so auto-start is on and the popup enabled.
     "long-values": ConfCase(
         lambda url: ini("[conf]", "autoStart=0" + "x" * (LONG - 1), "mshow=" + "1" * LONG,
                         "channel=" + "c" * LONG, f"version={SAVED_VERSION}", *servers(url)),
         auto_start=True, popup=True, after={"autoStart": "1", "mshow": "1" * LONG},
-        reaches_server=True),
+        sent={**SENT, "c": "c" * KEPT}),
     # The writes fail unnoticed: auto-start goes on for this run only.
     "read-only": ConfCase(
         lambda url: ini("[conf]", "mshow=1", f"version={SAVED_VERSION}", *servers(url)),
-        auto_start=True, popup=False, after={"mshow": "1"}, reaches_server=True, read_only=True),
+        auto_start=True, popup=False, after={"mshow": "1"}, sent=SENT, read_only=True),
     # Unicode text with a byte-order mark reads as well, and stays Unicode.
     "utf16-bom": ConfCase(
         lambda url: ini("[conf]", "autoStart=0", "mshow=1", f"version={SAVED_VERSION}",
                         *servers(url), encoding="utf-16-le", bom=b"\xff\xfe"),
         auto_start=False, popup=False, after={"autoStart": "0", "mshow": "1"},
-        reaches_server=True, encoding="utf-16", checks=[keeps_bom]),
+        sent=SENT, encoding="utf-16", checks=[keeps_bom]),
 }
 
 
@@ -133,12 +134,11 @@ def test_a_bad_conf_ini_has_a_defined_outcome(name, lumivane, exe_dir, http_serv
         wait_until(lambda: (run_value(wine) is not None) == case.auto_start, 10,
                    message=f"the Run value {'set' if case.auto_start else 'absent'}")
         assert popup_shows(Program(lumivane, display), display) == case.popup
-        if case.reaches_server:
+        if case.sent:
             requests = http_server.requests_to(STAT_ROUTE)
-            assert [r.query()["mc"] for r in requests] == ["active_today"]
-            assert {r.query()["ic"] for r in requests} == {SAVED_UID}
-            if name == "long-values":
-                assert requests[0].query()["c"] == "c" * KEPT
+            assert len(requests) == 1, [r.path for r in requests]
+            query = requests[0].query()
+            assert {k: query.get(k) for k in case.sent} == case.sent
 
         after = exe_dir.conf_ini.read_bytes()
         if case.read_only:

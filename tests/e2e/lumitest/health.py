@@ -60,8 +60,13 @@ def assert_sane_ramp(display):
     assert level is not None, f"a ramp that is no level's row: {gamma.read_ramp(display)}"
 
 
+WM_NULL = 0
+
+
 def assert_alive(lumivane, display):
-    """The program runs, its panel exists and the tray shows an icon."""
+    """The program runs, its windows answer (a hung thread would not), its
+    panel exists and the tray shows an icon."""
     assert lumivane.running(), f"the program ended with {lumivane.returncode}"
+    assert tray.send(lumivane.wine, lumivane.exe_dir.exe.name, WM_NULL) >= 1, "no window answers"
     assert panel(lumivane, visible=None), "the panel is gone"
     tray.tray(display)
