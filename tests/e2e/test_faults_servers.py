@@ -1,6 +1,6 @@
 """Statistics and update servers that misbehave, against the real program:
 refusing, hanging, stalling or closing mid-body, error statuses, redirects
-to another server, oversized bodies, zero bytes, absurd nesting and broken
+to another server or in a loop, oversized bodies, zero bytes, absurd nesting and broken
 UTF-8. (Refused and blackholed statistics servers and replies that are no
 offer are in test_online.) Each case states what the user sees: the start
 within its budget, the update offer or none, and throughout a live program
@@ -52,6 +52,21 @@ def redirect(route, body):
     return serve
 
 
+def loop(route):
+    """A 302 back to the same server, every time."""
+    def serve(servers):
+        servers.main.reply(route, status=302, headers={"Location": route + "?again"})
+        return servers.main.url
+    return serve
+
+
+def gave_up(route):
+    """Ten redirects are followed, then the request counts as failed."""
+    def check(servers):
+        assert len(servers.main.requests_to(route)) == 1 + 10
+    return check
+
+
 def refused(servers):
     return f"http://127.0.0.1:{refused_port()}"
 
@@ -90,6 +105,7 @@ SERVER_CASES = {
     "update-500": ServerCase("update", answer(UPDATE_ROUTE, offer(), status=500)),
     # The platform follows the redirect; the reply found there counts.
     "update-301-elsewhere": ServerCase("update", redirect(UPDATE_ROUTE, offer("moved")), offer="moved"),
+    "update-redirect-loop": ServerCase("update", loop(UPDATE_ROUTE), check=gave_up(UPDATE_ROUTE)),
     # Bodies are cut at 1 MiB: the rest of the object never arrives.
     "update-5mb": ServerCase("update", answer(UPDATE_ROUTE, offer("x" * FIVE_MB))),
     # Zero bytes inside and after the JSON: the reply after one still counts,
@@ -107,6 +123,8 @@ SERVER_CASES = {
     "stat-stalls-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10, hang=STALL)),
     "stat-closes-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10)),
     "stat-301-elsewhere": ServerCase("stat", redirect(STAT_ROUTE, "ok"), check=followed),
+    # Followed without end, this held the start for good.
+    "stat-redirect-loop": ServerCase("stat", loop(STAT_ROUTE), check=gave_up(STAT_ROUTE)),
     "stat-5mb": ServerCase("stat", answer(STAT_ROUTE, "x" * FIVE_MB)),
 }
 
