@@ -23,6 +23,10 @@ using InternetHandle = fw::UniqueHandle<HINTERNET, ::InternetCloseHandle>;
 constexpr DWORD kConnectTimeoutMs = 3000;
 constexpr DWORD kSendTimeoutMs = 3000;
 constexpr DWORD kReceiveTimeoutMs = 3000;
+// The time-outs above bound each wait, not a server that sends a byte now
+// and then: the body is given up once this much has passed since the start
+// of its request (plus at most one receive time-out).
+constexpr ULONGLONG kBodyDeadlineMs = 10000;
 // Upper bound of one read, whatever the platform says is available.
 constexpr DWORD kMaxChunkBytes = 64 * 1024;
 constexpr DWORD kHttpStatusOk = 200;
@@ -81,10 +85,11 @@ void SetTimeouts(HINTERNET handle)
     for (auto [option, ms] : timeouts) ::InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
-int ReadBody(HINTERNET request, HttpBody& received)
+int ReadBody(HINTERNET request, HttpBody& received, ULONGLONG deadline)
 {
     std::vector<char> chunk;
     for (;;) {
+        if (::GetTickCount64() >= deadline) return kHttpTransportFailed;
         DWORD available = 0;
         if (!::InternetQueryDataAvailable(request, &available, 0, 0)) return kHttpTransportFailed;
         if (available == 0) return kHttpOk;
@@ -127,6 +132,7 @@ std::optional<std::wstring> Resolve(const std::wstring& base, const std::wstring
 
 int Fetch(const Target& target, HttpBody& received, std::wstring& next)
 {
+    const ULONGLONG started = ::GetTickCount64();
     const InternetHandle root(
         ::InternetOpenW(fw::ModuleBaseName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!root) return kHttpTransportFailed;
@@ -153,7 +159,7 @@ int Fetch(const Target& target, HttpBody& received, std::wstring& next)
         return kRedirected;
     }
     if (status != kHttpStatusOk) return kHttpBadStatus;
-    return ReadBody(request, received);
+    return ReadBody(request, received, started + kBodyDeadlineMs);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 """Statistics and update servers that misbehave, against the real program:
-refusing, hanging, stalling or closing mid-body, error statuses, redirects
+refusing, hanging, stalling, trickling or closing mid-body, error statuses, redirects
 to another server or in a loop, oversized bodies, zero bytes, absurd nesting and broken
 UTF-8. (Refused and blackholed statistics servers and replies that are no
 offer are in test_online.) Each case states what the user sees: the start
@@ -121,6 +121,9 @@ SERVER_CASES = {
     # The statistics' replies are not read: the start goes on in every case.
     "stat-500": ServerCase("stat", answer(STAT_ROUTE, "error", status=500)),
     "stat-stalls-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10, hang=STALL)),
+    # A byte a second never trips a receive time-out; the body's deadline
+    # ends the wait (before it, this start took one second per byte).
+    "stat-trickles": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1)),
     "stat-closes-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10)),
     "stat-301-elsewhere": ServerCase("stat", redirect(STAT_ROUTE, "ok"), check=followed),
     # Followed without end, this held the start for good.

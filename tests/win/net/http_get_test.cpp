@@ -107,6 +107,19 @@ TEST(HttpGet, BodyIsDecodedOnceHoweverItIsChunked)
     EXPECT_EQ(body, L"版本");
 }
 
+TEST(HttpGet, ABodyThatTricklesInIsGivenUpWithWhatArrived)
+{
+    // A byte every few milliseconds never trips a receive time-out; the whole
+    // body would take a minute and more.
+    const std::string slow(4000, 's');
+    LocalServer server({200, slow, 1});
+    std::wstring body;
+    EXPECT_EQ(net::HttpGet(server.Url("/slow"), body), net::kHttpTransportFailed);
+    EXPECT_GT(body.size(), 0u);
+    EXPECT_LT(body.size(), slow.size());
+    EXPECT_EQ(body, std::wstring(body.size(), L's'));
+}
+
 TEST(HttpGet, BodyIsCutAtTheLimit)
 {
     LocalServer server({200, std::string(net::kMaxBodyBytes, 'a')});
