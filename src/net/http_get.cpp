@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,10 +24,10 @@ using InternetHandle = fw::UniqueHandle<HINTERNET, ::InternetCloseHandle>;
 constexpr DWORD kConnectTimeoutMs = 3000;
 constexpr DWORD kSendTimeoutMs = 3000;
 constexpr DWORD kReceiveTimeoutMs = 3000;
-// The time-outs above bound each wait, not a server that sends a byte now
-// and then: the body is given up once this much has passed since the start
-// of its request (plus at most one receive time-out).
-constexpr ULONGLONG kBodyDeadlineMs = 10000;
+// The time-outs above bound each wait, not a server that sends a byte of its
+// headers or body now and then: the caller stops waiting for the whole
+// exchange, redirects included, after this long.
+constexpr DWORD kTransferDeadlineMs = 12000;
 // Upper bound of one read, whatever the platform says is available.
 constexpr DWORD kMaxChunkBytes = 64 * 1024;
 constexpr DWORD kHttpStatusOk = 200;
@@ -85,11 +86,10 @@ void SetTimeouts(HINTERNET handle)
     for (auto [option, ms] : timeouts) ::InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
-int ReadBody(HINTERNET request, HttpBody& received, ULONGLONG deadline)
+int ReadBody(HINTERNET request, HttpBody& received)
 {
     std::vector<char> chunk;
     for (;;) {
-        if (::GetTickCount64() >= deadline) return kHttpTransportFailed;
         DWORD available = 0;
         if (!::InternetQueryDataAvailable(request, &available, 0, 0)) return kHttpTransportFailed;
         if (available == 0) return kHttpOk;
@@ -132,7 +132,6 @@ std::optional<std::wstring> Resolve(const std::wstring& base, const std::wstring
 
 int Fetch(const Target& target, HttpBody& received, std::wstring& next)
 {
-    const ULONGLONG started = ::GetTickCount64();
     const InternetHandle root(
         ::InternetOpenW(fw::ModuleBaseName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!root) return kHttpTransportFailed;
@@ -159,7 +158,38 @@ int Fetch(const Target& target, HttpBody& received, std::wstring& next)
         return kRedirected;
     }
     if (status != kHttpStatusOk) return kHttpBadStatus;
-    return ReadBody(request, received, started + kBodyDeadlineMs);
+    return ReadBody(request, received);
+}
+
+// One call's exchange with the server, run on a thread of its own. The
+// caller reads it only once that thread has ended; when it stops waiting it
+// leaves the transfer to the thread, which ends on its own later.
+struct Transfer {
+    std::wstring url;
+    std::optional<Target> target;
+    HttpBody received;
+    int result = kHttpBadStatus;
+};
+
+void Run(Transfer& transfer)
+{
+    for (int hop = 0; transfer.target && hop <= kMaxRedirects; ++hop) {
+        std::wstring location;
+        transfer.result = Fetch(*transfer.target, transfer.received, location);
+        if (transfer.result != kRedirected) return;
+        // A redirect that leads nowhere, or one too many, ends as a bad status.
+        transfer.result = kHttpBadStatus;
+        const auto next = Resolve(transfer.url, location);
+        transfer.target = next ? SplitUrl(*next) : std::nullopt;
+        if (next) transfer.url = *next;
+    }
+}
+
+DWORD WINAPI TransferThread(void* param)
+{
+    const std::unique_ptr<std::shared_ptr<Transfer>> transfer(static_cast<std::shared_ptr<Transfer>*>(param));
+    Run(**transfer);
+    return 0;
 }
 
 }  // namespace
@@ -169,22 +199,19 @@ int HttpGet(std::wstring url, std::wstring& body)
     if (url.empty()) return kHttpEmptyUrl;
     std::optional<Target> target = SplitUrl(url);
     if (!target) return kHttpBadUrl;
-    HttpBody received;
-    int result = kHttpBadStatus;
-    for (int hop = 0; target && hop <= kMaxRedirects; ++hop) {
-        std::wstring location;
-        result = Fetch(*target, received, location);
-        if (result != kRedirected) break;
-        // A redirect that leads nowhere, or one too many, ends as a bad status.
-        result = kHttpBadStatus;
-        const auto next = Resolve(url, location);
-        target = next ? SplitUrl(*next) : std::nullopt;
-        if (next) url = *next;
+    const auto transfer = std::make_shared<Transfer>(Transfer{std::move(url), std::move(target), {}, kHttpBadStatus});
+    auto* shared = new std::shared_ptr<Transfer>(transfer);
+    const fw::KernelHandle thread(::CreateThread(nullptr, 0, TransferThread, shared, 0, nullptr));
+    if (!thread) {
+        delete shared;
+        Run(*transfer);
+    } else if (::WaitForSingleObject(thread, kTransferDeadlineMs) != WAIT_OBJECT_0) {
+        return kHttpTransportFailed;
     }
     // Decoded once, so that a character split between reads and the bytes
     // after a zero byte come through.
-    body += Widen(received.bytes(), CP_THREAD_ACP);
-    return result;
+    body += Widen(transfer->received.bytes(), CP_THREAD_ACP);
+    return transfer->result;
 }
 
 }  // namespace net

@@ -14,7 +14,7 @@ constexpr int kHttpEmptyUrl = -5;         // nothing to fetch; the network is no
 // body. After a transport failure body holds what arrived before it; after a
 // bad status it is left as it was. Redirects are followed up to ten times;
 // one more, or one without an address, counts as a bad status.
-// A body still arriving 10 s after its request started is given up (-3).
+// An exchange still going on after 12 s is given up (-3, body as it was).
 int HttpGet(std::wstring url, std::wstring& body);
 
 }  // namespace net

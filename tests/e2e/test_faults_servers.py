@@ -121,9 +121,10 @@ SERVER_CASES = {
     # The statistics' replies are not read: the start goes on in every case.
     "stat-500": ServerCase("stat", answer(STAT_ROUTE, "error", status=500)),
     "stat-stalls-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10, hang=STALL)),
-    # A byte a second never trips a receive time-out; the body's deadline
-    # ends the wait (before it, this start took one second per byte).
-    "stat-trickles": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1)),
+    # A byte a second never trips a receive time-out; the deadline of the
+    # whole request ends the wait (before it, this start took a second a byte).
+    "stat-trickles-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1)),
+    "stat-trickles-headers": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1, trickle_head=True)),
     "stat-closes-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10)),
     "stat-301-elsewhere": ServerCase("stat", redirect(STAT_ROUTE, "ok"), check=followed),
     # Followed without end, this held the start for good.

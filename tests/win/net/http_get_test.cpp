@@ -107,17 +107,15 @@ TEST(HttpGet, BodyIsDecodedOnceHoweverItIsChunked)
     EXPECT_EQ(body, L"版本");
 }
 
-TEST(HttpGet, ABodyThatTricklesInIsGivenUpWithWhatArrived)
+TEST(HttpGet, ABodyThatTricklesInIsGivenUp)
 {
     // A byte every few milliseconds never trips a receive time-out; the whole
     // body would take a minute and more.
-    const std::string slow(4000, 's');
-    LocalServer server({200, slow, 1});
-    std::wstring body;
+    LocalServer server({200, std::string(4000, 's'), 1});
+    std::wstring body = kKept;
     EXPECT_EQ(net::HttpGet(server.Url("/slow"), body), net::kHttpTransportFailed);
-    EXPECT_GT(body.size(), 0u);
-    EXPECT_LT(body.size(), slow.size());
-    EXPECT_EQ(body, std::wstring(body.size(), L's'));
+    EXPECT_EQ(body, kKept);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST(HttpGet, BodyIsCutAtTheLimit)
