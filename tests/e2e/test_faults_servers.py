@@ -103,7 +103,7 @@ SERVER_CASES = {
     "update-closes-mid-body": ServerCase("update", answer(UPDATE_ROUTE, offer(), cut_after=30)),
     # An error page is not a reply, whatever it holds.
     "update-500": ServerCase("update", answer(UPDATE_ROUTE, offer(), status=500)),
-    # The platform follows the redirect; the reply found there counts.
+    # The redirect is followed (up to ten); the reply found there counts.
     "update-301-elsewhere": ServerCase("update", redirect(UPDATE_ROUTE, offer("moved")), offer="moved"),
     "update-redirect-loop": ServerCase("update", loop(UPDATE_ROUTE), check=gave_up(UPDATE_ROUTE)),
     # Bodies are cut at 1 MiB: the rest of the object never arrives.
