@@ -4,6 +4,8 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,9 +24,20 @@ using InternetHandle = fw::UniqueHandle<HINTERNET, ::InternetCloseHandle>;
 constexpr DWORD kConnectTimeoutMs = 3000;
 constexpr DWORD kSendTimeoutMs = 3000;
 constexpr DWORD kReceiveTimeoutMs = 3000;
+// The time-outs above bound each wait, not a server that sends a byte of its
+// headers or body now and then: the caller stops waiting for the whole
+// exchange, redirects included, after this long.
+constexpr DWORD kTransferDeadlineMs = 12000;
 // Upper bound of one read, whatever the platform says is available.
 constexpr DWORD kMaxChunkBytes = 64 * 1024;
 constexpr DWORD kHttpStatusOk = 200;
+// Redirects are followed here, not by the platform: Wine's WinINet follows a
+// server that redirects to itself without end, which held the start for good.
+// A browser gives up after about as many hops.
+constexpr int kMaxRedirects = 10;
+constexpr DWORD kRedirectStatuses[] = {301, 302, 303, 307, 308};
+// Fetch's own result: `next` holds the address the server sent us to.
+constexpr int kRedirected = 1;
 
 struct Target {
     std::wstring host;
@@ -89,7 +102,35 @@ int ReadBody(HINTERNET request, HttpBody& received)
     }
 }
 
-int Fetch(const Target& target, HttpBody& received)
+std::optional<std::wstring> LocationOf(HINTERNET request)
+{
+    DWORD bytes = 0;
+    if (::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &bytes, nullptr) ||
+        ::GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return std::nullopt;
+    std::wstring location(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &bytes, nullptr)) return std::nullopt;
+    location.resize(bytes / sizeof(wchar_t));
+    return location;
+}
+
+// The address a Location header names, absolute or relative to base.
+std::optional<std::wstring> Resolve(const std::wstring& base, const std::wstring& location)
+{
+    DWORD length = static_cast<DWORD>(base.size() + location.size() + 1);
+    std::wstring url(length, L'\0');
+    if (!::InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE)) {
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+        url.assign(length + 1, L'\0');
+        if (!::InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE))
+            return std::nullopt;
+    }
+    url.resize(length);
+    return url;
+}
+
+int Fetch(const Target& target, HttpBody& received, std::wstring& next)
 {
     const InternetHandle root(
         ::InternetOpenW(fw::ModuleBaseName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
@@ -98,7 +139,8 @@ int Fetch(const Target& target, HttpBody& received)
     const InternetHandle connection(::InternetConnectW(root, target.host.c_str(), target.port, nullptr, nullptr,
                                                        INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return kHttpTransportFailed;
-    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | (target.secure ? INTERNET_FLAG_SECURE : 0);
+    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                        (target.secure ? INTERNET_FLAG_SECURE : 0);
     const InternetHandle request(
         ::HttpOpenRequestW(connection, L"GET", target.object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request) return kHttpTransportFailed;
@@ -106,10 +148,48 @@ int Fetch(const Target& target, HttpBody& received)
     if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return kHttpTransportFailed;
 
     DWORD status = 0, size = sizeof status;
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
-        status != kHttpStatusOk)
+    if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return kHttpBadStatus;
+    if (std::find(std::begin(kRedirectStatuses), std::end(kRedirectStatuses), status) !=
+        std::end(kRedirectStatuses)) {
+        const auto location = LocationOf(request);
+        if (!location) return kHttpBadStatus;
+        next = *location;
+        return kRedirected;
+    }
+    if (status != kHttpStatusOk) return kHttpBadStatus;
     return ReadBody(request, received);
+}
+
+// One call's exchange with the server, run on a thread of its own. The
+// caller reads it only once that thread has ended; when it stops waiting it
+// leaves the transfer to the thread, which ends on its own later.
+struct Transfer {
+    std::wstring url;
+    std::optional<Target> target;
+    HttpBody received;
+    int result = kHttpBadStatus;
+};
+
+void Run(Transfer& transfer)
+{
+    for (int hop = 0; transfer.target && hop <= kMaxRedirects; ++hop) {
+        std::wstring location;
+        transfer.result = Fetch(*transfer.target, transfer.received, location);
+        if (transfer.result != kRedirected) return;
+        // A redirect that leads nowhere, or one too many, ends as a bad status.
+        transfer.result = kHttpBadStatus;
+        const auto next = Resolve(transfer.url, location);
+        transfer.target = next ? SplitUrl(*next) : std::nullopt;
+        if (next) transfer.url = *next;
+    }
+}
+
+DWORD WINAPI TransferThread(void* param)
+{
+    const std::unique_ptr<std::shared_ptr<Transfer>> transfer(static_cast<std::shared_ptr<Transfer>*>(param));
+    Run(**transfer);
+    return 0;
 }
 
 }  // namespace
@@ -117,14 +197,21 @@ int Fetch(const Target& target, HttpBody& received)
 int HttpGet(std::wstring url, std::wstring& body)
 {
     if (url.empty()) return kHttpEmptyUrl;
-    const std::optional<Target> target = SplitUrl(url);
+    std::optional<Target> target = SplitUrl(url);
     if (!target) return kHttpBadUrl;
-    HttpBody received;
-    const int result = Fetch(*target, received);
+    const auto transfer = std::make_shared<Transfer>(Transfer{std::move(url), std::move(target), {}, kHttpBadStatus});
+    auto* shared = new std::shared_ptr<Transfer>(transfer);
+    const fw::KernelHandle thread(::CreateThread(nullptr, 0, TransferThread, shared, 0, nullptr));
+    if (!thread) {
+        delete shared;
+        Run(*transfer);
+    } else if (::WaitForSingleObject(thread, kTransferDeadlineMs) != WAIT_OBJECT_0) {
+        return kHttpTransportFailed;
+    }
     // Decoded once, so that a character split between reads and the bytes
     // after a zero byte come through.
-    body += Widen(received.bytes(), CP_THREAD_ACP);
-    return result;
+    body += Widen(transfer->received.bytes(), CP_THREAD_ACP);
+    return transfer->result;
 }
 
 }  // namespace net

@@ -12,7 +12,9 @@ constexpr int kHttpEmptyUrl = -5;         // nothing to fetch; the network is no
 
 // Appends the response body, decoded from the thread's ANSI code page, to
 // body. After a transport failure body holds what arrived before it; after a
-// bad status it is left as it was.
+// bad status it is left as it was. Redirects are followed up to ten times;
+// one more, or one without an address, counts as a bad status.
+// An exchange still going on after 12 s is given up (-3, body as it was).
 int HttpGet(std::wstring url, std::wstring& body);
 
 }  // namespace net

@@ -16,6 +16,9 @@ constexpr char kPlatform[] = "windows";
 const char* VersionEventFor(std::u16string_view currentVersion, std::u16string_view version)
 {
     if (currentVersion.empty()) return kEventFirstActive;
+    // An empty version means a missing or damaged conf.ini, not an update:
+    // the version last reported stays, so a repaired file is no update either.
+    if (version.empty()) return nullptr;
     if (currentVersion != version) return kEventActiveUpdate;
     return nullptr;
 }

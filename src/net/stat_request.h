@@ -11,7 +11,8 @@ constexpr char kEventFirstActive[] = "first_active";
 constexpr char kEventActiveUpdate[] = "active_update";
 
 // The event that follows "active_today" for the version last reported and the
-// installed one (exact comparison), or nullptr when there is none.
+// installed one (exact comparison), or nullptr when there is none. An empty
+// installed version never replaces one reported before.
 const char* VersionEventFor(std::u16string_view currentVersion, std::u16string_view version);
 
 // The client facts of one request, as UTF-8.

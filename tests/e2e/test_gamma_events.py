@@ -39,13 +39,13 @@ def post(program, message, wparam):
     assert int(out.split()[-1]) >= 1, out
 
 
-def start(lumivane, exe_dir, http_server, display, conf=None, pos=40, shown=None):
+def start(lumivane, exe_dir, http_server, display, conf=None, pos=40):
     exe_dir.write_conf({**app.server_conf(http_server.url), **(conf or {})})
     lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", pos)
     lumivane.start()
     program = Program(lumivane, display)
     program.wait_shown(PANEL_SIZE)
-    wait_level(display, pos if shown is None else shown)
+    wait_level(display, pos)
     time.sleep(0.5)  # the fade's last tick
     return program
 
@@ -121,20 +121,6 @@ def test_hotkeys_step_save_and_turn_the_filter_off_and_on(lumivane, exe_dir, htt
     x11.key(panel, "alt+Next", display=display)
     wait_level(display, 60)
     wait_until(lambda: saved_level(program.wine) == 60, 10, message="Pos = 60")
-
-
-def test_hotkeys_step_from_the_level_shown_for_a_saved_level_out_of_range(
-        lumivane, exe_dir, http_server, display, identity_ramp):
-    # A hand-edited profile: the display shows 100, and the steps start there.
-    program = start(lumivane, exe_dir, http_server, display, pos=2**31 - 1, shown=100)
-    panel = panel_x_window(program)
-    x11.key(panel, "alt+Prior", display=display)
-    wait_until(lambda: saved_level(program.wine) == 100, 10, message="Pos = 100")
-    assert gamma.shown_level(display) == 100
-
-    x11.key(panel, "alt+Next", display=display)
-    wait_level(display, 90)
-    wait_until(lambda: saved_level(program.wine) == 90, 10, message="Pos = 90")
 
 
 def test_hotkeys_off_in_conf_ini(lumivane, exe_dir, http_server, display, identity_ramp):

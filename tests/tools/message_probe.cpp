@@ -12,8 +12,13 @@
 //   message_probe --hold-alt-end SECONDS
 // Holds the hotkey Alt+End for SECONDS, as another program may; prints
 // "held 1|0" when it has registered it or failed to.
+//   message_probe --forget-icon EXE_NAME ICON_ID
+// Makes the notification area drop icon ICON_ID of every top-level window of
+// EXE_NAME, as a shell that crashed and started again has lost them; prints
+// "forgot N" with the number of icons dropped.
 // Exit code 64 for a malformed call.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -33,6 +38,18 @@ int wmain(int argc, wchar_t** argv)
         std::printf("held %d\n", ::RegisterHotKey(nullptr, 1, MOD_ALT, VK_END) ? 1 : 0);
         std::fflush(stdout);
         ::Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) * 1000);
+        return 0;
+    }
+    if (argc == 4 && std::wcscmp(argv[1], L"--forget-icon") == 0) {
+        int forgot = 0;
+        for (HWND hwnd : probe::WindowsOf(argv[2])) {
+            NOTIFYICONDATAW icon{};
+            icon.cbSize = sizeof icon;
+            icon.hWnd = hwnd;
+            icon.uID = static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0));
+            forgot += ::Shell_NotifyIconW(NIM_DELETE, &icon) != 0;
+        }
+        std::printf("forgot %d\n", forgot);
         return 0;
     }
     const bool post = argc > 1 && std::wcscmp(argv[1], L"--post") == 0;

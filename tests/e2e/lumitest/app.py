@@ -72,10 +72,10 @@ class Process:
     """One started copy of the program. Wine keeps the Unix pid for the
     Windows process, so its exit code is the program's."""
 
-    def __init__(self, wine, exe, env=None):
+    def __init__(self, wine, exe, **popen):
         self.wine = wine
         self.exe = Path(exe)
-        self._popen = wine.start([self.exe], cwd=self.exe.parent, env=env or {})
+        self._popen = wine.start([self.exe], cwd=self.exe.parent, **popen)
         self.pid = self._popen.pid
 
     @property
@@ -120,9 +120,9 @@ class Lumivane:
         self.exe_dir = exe_dir
         self.processes = []
 
-    def start(self, exe=None, env=None):
-        """`env`: variables added to the program's environment."""
-        process = Process(self.wine, exe or self.exe_dir.exe, env)
+    def start(self, exe=None, **popen):
+        """popen: more arguments of the Popen (stderr=file, for instance)."""
+        process = Process(self.wine, exe or self.exe_dir.exe, **popen)
         self.processes.append(process)
         return process
 

@@ -43,6 +43,10 @@ class Reply:
     body: bytes
     delay: float
     headers: dict
+    cut_after: int = None   # bytes of the body sent before the connection ends
+    hang: float = 0         # seconds the connection is held open after them
+    trickle: float = 0      # seconds between the body's bytes, sent one by one
+    trickle_head: bool = False  # the status line and headers too
 
 
 class _Handler(socketserver.StreamRequestHandler):
@@ -69,10 +73,22 @@ class _Handler(socketserver.StreamRequestHandler):
         head = [f"HTTP/1.1 {reply.status} {http.client.responses.get(reply.status, 'Status')}",
                 f"Content-Length: {len(reply.body)}", "Connection: close"]
         head += [f"{k}: {v}" for k, v in reply.headers.items()]
+        head = ("\r\n".join(head) + "\r\n\r\n").encode("latin-1")
         try:
-            self.wfile.write(("\r\n".join(head) + "\r\n\r\n").encode("latin-1"))
-            if request.method != "HEAD":
-                self.wfile.write(reply.body)
+            if not reply.trickle_head:
+                self.wfile.write(head)
+                head = b""
+            if request.method != "HEAD" and reply.trickle:
+                for byte in head + reply.body[:reply.cut_after]:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                    if server._stopping.wait(reply.trickle):
+                        return
+            elif request.method != "HEAD":
+                self.wfile.write(reply.body[:reply.cut_after])
+            if reply.cut_after is not None and reply.hang:
+                self.wfile.flush()
+                server._stopping.wait(reply.hang)
         except OSError:
             pass  # the client gave up waiting
 
@@ -108,16 +124,22 @@ class HttpServer:
         self._server.shutdown()
         self._server.server_close()
 
-    def reply(self, path_prefix, status=200, body=b"", delay=0, headers=None):
+    def reply(self, path_prefix, status=200, body=b"", delay=0, headers=None, cut_after=None, hang=0,
+              trickle=0, trickle_head=False):
         """Answers requests whose raw path starts with path_prefix; the
         longest matching prefix wins, and a later reply replaces an earlier
         one for the same prefix. A str body is sent as UTF-8; delay (seconds)
-        holds the answer back."""
+        holds the answer back. cut_after sends only that many bytes of the
+        body (its full length still announced), then holds the connection
+        open for hang seconds and closes it. trickle sends the body a byte
+        at a time, that many seconds apart, and with trickle_head its status
+        line and headers before it."""
         if isinstance(body, str):
             body = body.encode("utf-8")
         with self._lock:
             self._replies = [r for r in self._replies if r.prefix != path_prefix]
-            self._replies.append(Reply(path_prefix, status, body, delay, dict(headers or {})))
+            self._replies.append(Reply(path_prefix, status, body, delay, dict(headers or {}),
+                                       cut_after, hang, trickle, trickle_head))
 
     def _reply_for(self, path):
         with self._lock:

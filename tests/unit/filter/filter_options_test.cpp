@@ -37,7 +37,7 @@ TEST(FilterOptions, HotkeyStepsStayWithinTheLevels)
         // the display shows, and no sum overflows.
         {1000, -10, 90}, {1000, 10, 100}, {-5, 10, 10}, {-5, -10, 0},
         {INT_MAX, 10, 100}, {INT_MAX, -10, 90}, {INT_MIN, -10, 0}, {INT_MIN, INT_MIN, 0},
-        {50, INT_MAX, 100}, {50, INT_MIN, 0},
+        {50, INT_MAX, 100}, {50, INT_MIN, 0}, {INT_MIN, 10, 10},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(SteppedLevel(c.level, c.delta), c.expected) << c.level << " " << c.delta;

@@ -21,7 +21,7 @@ TEST(VersionEventFor, FirstStartUpdateOrNothing)
         {u"2.1.0", u"2.1.0", nullptr},
         {u"2.1.0", u"2.2.0", net::kEventActiveUpdate},
         {u"2.2.0", u"2.1.0", net::kEventActiveUpdate},  // down counts as well
-        {u"2.1.0", u"", net::kEventActiveUpdate},
+        {u"2.1.0", u"", nullptr},  // conf.ini lost its version: no update, nothing stored
         {u"2.1.0b", u"2.1.0B", net::kEventActiveUpdate},  // case counts
         {u"2.1.0 ", u"2.1.0", net::kEventActiveUpdate},   // so does a trailing space
     };

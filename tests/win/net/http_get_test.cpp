@@ -107,6 +107,17 @@ TEST(HttpGet, BodyIsDecodedOnceHoweverItIsChunked)
     EXPECT_EQ(body, L"版本");
 }
 
+TEST(HttpGet, ABodyThatTricklesInIsGivenUp)
+{
+    // A byte every few milliseconds never trips a receive time-out; the whole
+    // body would take a minute and more.
+    LocalServer server({200, std::string(4000, 's'), 1});
+    std::wstring body = kKept;
+    EXPECT_EQ(net::HttpGet(server.Url("/slow"), body), net::kHttpTransportFailed);
+    EXPECT_EQ(body, kKept);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 TEST(HttpGet, BodyIsCutAtTheLimit)
 {
     LocalServer server({200, std::string(net::kMaxBodyBytes, 'a')});
@@ -143,6 +154,39 @@ TEST(HttpGet, TheRequestReachesTheServerAsBuilt)
         EXPECT_EQ(request.Header("User-Agent"), "net_win_tests");
         EXPECT_EQ(request.Header("Host"), server.Address().substr(7));
     }
+}
+
+TEST(HttpGet, RedirectsAreFollowedAsFarAsABrowserWould)
+{
+    LocalServer elsewhere({200, "moved"});
+    LocalServer server;
+    const struct {
+        int status;
+        std::string location;
+        int result;
+        const wchar_t* after;
+    } kCases[] = {
+        {301, elsewhere.Address() + "/there?k=v", net::kHttpOk, L"kept|moved"},
+        {307, elsewhere.Address() + "/there?k=v", net::kHttpOk, L"kept|moved"},
+        {302, "", net::kHttpBadStatus, L"kept|"},  // no address to go to
+    };
+    for (const auto& c : kCases) {
+        server.SetReply({c.status, "the redirect's own page", 0, true,
+                         c.location.empty() ? "" : "Location: " + c.location + "\r\n"});
+        std::wstring body = kKept;
+        EXPECT_EQ(net::HttpGet(server.Url("/x"), body), c.result) << c.status;
+        EXPECT_EQ(body, c.after) << c.status;
+    }
+    for (const auto& request : elsewhere.Requests()) EXPECT_EQ(request.target, "/there?k=v");
+
+    // A server that sends the client back to itself is given up on.
+    LocalServer loop({302, "", 0, true, "Location: /again\r\n"});
+    std::wstring body = kKept;
+    EXPECT_EQ(net::HttpGet(loop.Url("/x"), body), net::kHttpBadStatus);
+    EXPECT_EQ(body, kKept);
+    const auto requests = loop.Requests();
+    ASSERT_EQ(requests.size(), 11u);  // the first and ten redirects
+    EXPECT_EQ(requests.back().target, "/again");
 }
 
 TEST(HttpGet, AnAddressWithoutPathAsksForTheRoot)

@@ -178,7 +178,7 @@ void LocalServer::Answer(SOCKET client)
 
     const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
                                  "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                 "\r\nConnection: close\r\n\r\n";
+                                 "\r\nConnection: close\r\n" + reply.headers + "\r\n";
     if (!SendAll(client, response.data(), response.size())) return;
     const BOOL noDelay = TRUE;
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);

@@ -20,6 +20,7 @@ struct Reply {
     std::string body;
     std::size_t chunkBytes = 0;  // sent in pieces of this size, a pause between; 0: at once
     bool answer = true;          // false: read the request and stay silent until the client leaves
+    std::string headers = {};    // more header lines, each ending in "\r\n"
 };
 
 struct Request {
