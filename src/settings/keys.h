@@ -15,6 +15,7 @@ constexpr const char kUpdateServer[] = "updateServer";  // base address of the u
 constexpr const char kSite[] = "site";              // base address of the product web site
 constexpr const char kGammaCheck[] = "gammaCheck";  // seconds between ramp checks, 0 = none
 constexpr const char kHotkeys[] = "hotkeys";        // "0" turns the hotkeys off
+constexpr const char kFullScreenPause[] = "fullscreenPause";  // "1": a full-screen window's display goes untinted
 
 // Addresses used when conf.ini names none. They point at no real third party.
 constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";
