@@ -76,7 +76,7 @@ void CFullScreenPause::Stop()
     ::KillTimer(m_owner, kTimerFullScreenSettle);
     // A paused display stays paused: the watch stops as the program ends,
     // and the program in front keeps its display.
-    m_bPaused = false;
+    m_pausedWindow = nullptr;
     if (g_pActive == this) g_pActive = nullptr;
     m_owner = nullptr;
 }
@@ -110,6 +110,11 @@ void CALLBACK CFullScreenPause::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND wind
 void CFullScreenPause::OnWindowEvent(DWORD event, HWND window)
 {
     switch (event) {
+    case EVENT_SYSTEM_MINIMIZESTART:
+    case EVENT_OBJECT_DESTROY:
+        // Told while the window may still be in front: its going is enough.
+        if (window == m_pausedWindow) Resume();
+        return;
     case EVENT_SYSTEM_FOREGROUND:
         if (!m_bForegroundEventsSeen) {
             m_bForegroundEventsSeen = true;
@@ -121,21 +126,25 @@ void CFullScreenPause::OnWindowEvent(DWORD event, HWND window)
         if (::GetAncestor(window, GA_ROOT) != window) return;
         ::SetTimer(m_owner, kTimerFullScreenSettle, kSettleMs, nullptr);
         break;
-    case EVENT_OBJECT_DESTROY:
-        // Only the end of a window in front can end a pause.
-        if (!m_bPaused) return;
-        break;
     }
     CheckForeground();
 }
 
 void CFullScreenPause::CheckForeground()
 {
-    const std::vector<std::wstring> filled = DisplaysFilledBy(::GetForegroundWindow());
+    const HWND front = ::GetForegroundWindow();
+    const std::vector<std::wstring> filled = DisplaysFilledBy(front);
     PauseFilterOn(filled);
-    m_bPaused = !filled.empty();
-    if (m_bPaused && !m_bForegroundEventsSeen)
+    m_pausedWindow = filled.empty() ? nullptr : front;
+    if (m_pausedWindow && !m_bForegroundEventsSeen)
         ::SetTimer(m_owner, kTimerFullScreenCheck, kCheckPeriodMs, nullptr);
     else
         ::KillTimer(m_owner, kTimerFullScreenCheck);
+}
+
+void CFullScreenPause::Resume()
+{
+    PauseFilterOn({});
+    m_pausedWindow = nullptr;
+    ::KillTimer(m_owner, kTimerFullScreenCheck);
 }

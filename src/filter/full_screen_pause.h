@@ -32,10 +32,12 @@ private:
     static void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD);
     void OnWindowEvent(DWORD event, HWND window);
     void CheckForeground();
+    void Resume();
 
     HWND m_owner = nullptr;
     Hook m_foregroundHook, m_minimizeHook, m_createHook, m_destroyHook;
-    bool m_bPaused = false;
+    // The full-screen window in front, null while no display is paused.
+    HWND m_pausedWindow = nullptr;
     // Set by the first foreground event from another process: from then on
     // events alone tell of every change.
     bool m_bForegroundEventsSeen = false;

@@ -89,6 +89,21 @@ def test_a_full_screen_window_in_front_gets_the_base_ramp_until_it_goes(
     assert lumivane.last.running()
 
 
+def test_foreground_events_alone_pause_and_resume(lumivane, exe_dir, http_server, display,
+                                                  identity_ramp, tmp_path):
+    """Windows tells other processes of foreground changes, minimising and
+    destroying; the probe sends those events as Windows would. From the
+    first one on they are all the program goes by: a window restored from
+    the taskbar is caught, which Wine alone never tells of."""
+    program = start(lumivane, exe_dir, http_server, display, conf={"fullscreenPause": 1}, pos=LEVEL)
+    with FullScreenWindow(program.wine, tmp_path, "--short", "--announce"):
+        with FullScreenWindow(program.wine, tmp_path, "--announce") as window:
+            wait_level(display, 0)
+            for command, level in [("minimize", LEVEL), ("restore", 0), ("close", LEVEL)]:
+                window.command(command)
+                wait_level(display, level)
+
+
 @pytest.mark.parametrize("conf", [{}, {"fullscreenPause": 0}, {"fullscreenPause": "yes"}])
 def test_without_the_setting_a_full_screen_window_changes_nothing(
         lumivane, exe_dir, http_server, display, identity_ramp, tmp_path, conf):

@@ -1,8 +1,10 @@
 // A borderless window filling one display and brought to the front, as a
 // game or a video player in full screen would.
-//   fullscreen_probe [DISPLAY_NUMBER] [--short]
+//   fullscreen_probe [DISPLAY_NUMBER] [--short] [--announce]
 // DISPLAY_NUMBER picks \\.\DISPLAYn (default 1); --short leaves the window
-// one pixel short of the display's right edge. Prints
+// one pixel short of the display's right edge; --announce tells of the
+// window coming to the front, being minimised and destroyed with the
+// WinEvents Windows sends to other processes (Wine sends none). Prints
 //   window device=NAME rect=L,T,R,B foreground=0|1
 // then obeys one command a line on stdin: "minimize", "restore",
 // "close" (or the end of input: the window is destroyed and the probe
@@ -22,6 +24,18 @@ namespace {
 constexpr wchar_t kClassName[] = L"LumitestFullScreen";
 constexpr UINT WM_PROBE_COMMAND = WM_APP + 1;
 enum Command : WPARAM { kMinimize, kRestore, kClose };
+bool g_announce = false;
+
+void Announce(DWORD event, HWND window)
+{
+    if (g_announce) ::NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+void BringToFront(HWND window)
+{
+    ::SetForegroundWindow(window);
+    Announce(EVENT_SYSTEM_FOREGROUND, window);
+}
 
 struct Target {
     std::wstring device;
@@ -51,16 +65,21 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_PROBE_COMMAND:
         switch (wp) {
-        case kMinimize: ::ShowWindow(hwnd, SW_MINIMIZE); Report("done minimize"); break;
+        case kMinimize:
+            Announce(EVENT_SYSTEM_MINIMIZESTART, hwnd);
+            ::ShowWindow(hwnd, SW_MINIMIZE);
+            Report("done minimize");
+            break;
         case kRestore:
             ::ShowWindow(hwnd, SW_RESTORE);
-            ::SetForegroundWindow(hwnd);
+            BringToFront(hwnd);
             Report("done restore");
             break;
         case kClose: ::DestroyWindow(hwnd); break;
         }
         return 0;
     case WM_DESTROY:
+        Announce(EVENT_OBJECT_DESTROY, hwnd);
         Report("done close");
         ::PostQuitMessage(0);
         return 0;
@@ -88,9 +107,10 @@ int wmain(int argc, wchar_t** argv)
     bool oneShort = false;
     for (int i = 1; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--short") == 0) oneShort = true;
+        else if (std::wcscmp(argv[i], L"--announce") == 0) g_announce = true;
         else if (std::iswdigit(argv[i][0])) target.device = std::wstring(L"\\\\.\\DISPLAY") + argv[i];
         else {
-            std::fprintf(stderr, "usage: fullscreen_probe [DISPLAY_NUMBER] [--short]\n");
+            std::fprintf(stderr, "usage: fullscreen_probe [DISPLAY_NUMBER] [--short] [--announce]\n");
             return 64;
         }
     }
@@ -109,7 +129,7 @@ int wmain(int argc, wchar_t** argv)
                                     r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance,
                                     nullptr);
     if (!window) return 1;
-    ::SetForegroundWindow(window);
+    BringToFront(window);
     std::printf("window device=%ls rect=%ld,%ld,%ld,%ld foreground=%d\n", target.device.c_str(), r.left,
                 r.top, r.right, r.bottom, ::GetForegroundWindow() == window ? 1 : 0);
     std::fflush(stdout);
