@@ -86,6 +86,11 @@ def test_a_full_screen_window_in_front_gets_the_base_ramp_until_it_goes(
             wait_level(display, 0)
             window.close()
             wait_level(display, LEVEL)
+        # A window leaving full screen where it stands.
+        with FullScreenWindow(program.wine, tmp_path) as window:
+            wait_level(display, 0)
+            window.command("shrink")
+            wait_level(display, LEVEL)
     assert lumivane.last.running()
 
 
@@ -101,7 +106,8 @@ def test_foreground_events_alone_pause_and_resume(lumivane, exe_dir, http_server
             wait_level(display, 0)
             for command, level in [("minimize", LEVEL), ("restore", 0), ("close", LEVEL)]:
                 window.command(command)
-                wait_level(display, level)
+                wait_until(lambda: gamma.shown_level(display) == level, 15,
+                           message=f"level {level} after {command}")
 
 
 @pytest.mark.parametrize("conf", [{}, {"fullscreenPause": 0}, {"fullscreenPause": "yes"}])

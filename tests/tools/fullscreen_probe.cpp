@@ -7,8 +7,8 @@
 // WinEvents Windows sends to other processes (Wine sends none). Prints
 //   window device=NAME rect=L,T,R,B foreground=0|1
 // then obeys one command a line on stdin: "minimize", "restore",
-// "close" (or the end of input: the window is destroyed and the probe
-// ends). Each command is answered with "done COMMAND".
+// "shrink" (one pixel short of the display's right edge), "close" (or the end of input: the window is destroyed
+// and the probe ends). Each command is answered with "done COMMAND".
 // Exit code 64 for a malformed call, 65 when there is no such display.
 #include <windows.h>
 
@@ -23,8 +23,14 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"LumitestFullScreen";
 constexpr UINT WM_PROBE_COMMAND = WM_APP + 1;
-enum Command : WPARAM { kMinimize, kRestore, kClose };
+enum Command : WPARAM { kMinimize, kRestore, kShrink, kClose };
+constexpr struct {
+    const char* name;
+    Command command;
+} kCommands[] = {{"minimize", kMinimize}, {"restore", kRestore}, {"shrink", kShrink}};
+
 bool g_announce = false;
+RECT g_display{};
 
 void Announce(DWORD event, HWND window)
 {
@@ -75,6 +81,13 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             BringToFront(hwnd);
             Report("done restore");
             break;
+        case kShrink: {
+            const RECT& r = g_display;
+            ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            Report("done shrink");
+            break;
+        }
         case kClose: ::DestroyWindow(hwnd); break;
         }
         return 0;
@@ -92,9 +105,9 @@ void ReadCommands(HWND window)
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
         line[std::strcspn(line, "\r\n")] = '\0';
-        if (std::strcmp(line, "minimize") == 0) ::PostMessageW(window, WM_PROBE_COMMAND, kMinimize, 0);
-        else if (std::strcmp(line, "restore") == 0) ::PostMessageW(window, WM_PROBE_COMMAND, kRestore, 0);
-        else if (std::strcmp(line, "close") == 0) break;
+        if (std::strcmp(line, "close") == 0) break;
+        for (const auto& known : kCommands)
+            if (std::strcmp(line, known.name) == 0) ::PostMessageW(window, WM_PROBE_COMMAND, known.command, 0);
     }
     ::PostMessageW(window, WM_PROBE_COMMAND, kClose, 0);
 }
@@ -115,7 +128,8 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     ::EnumDisplayMonitors(nullptr, nullptr, &FindMonitor, reinterpret_cast<LPARAM>(&target));
-    RECT& r = target.rect;
+    g_display = target.rect;
+    RECT r = target.rect;
     if (r.right <= r.left) return 65;
     if (oneShort) --r.right;
 
