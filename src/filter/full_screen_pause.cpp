@@ -135,11 +135,14 @@ void CFullScreenPause::CheckForeground()
     const HWND front = ::GetForegroundWindow();
     const std::vector<std::wstring> filled = DisplaysFilledBy(front);
     PauseFilterOn(filled);
-    m_pausedWindow = filled.empty() ? nullptr : front;
-    if (m_pausedWindow && !m_bForegroundEventsSeen)
-        ::SetTimer(m_owner, kTimerFullScreenCheck, kCheckPeriodMs, nullptr);
-    else
+    const HWND paused = filled.empty() ? nullptr : front;
+    // Set once per pause: setting it again would restart its period, and a
+    // stream of events could then hold it off.
+    if (!paused || m_bForegroundEventsSeen)
         ::KillTimer(m_owner, kTimerFullScreenCheck);
+    else if (!m_pausedWindow)
+        ::SetTimer(m_owner, kTimerFullScreenCheck, kCheckPeriodMs, nullptr);
+    m_pausedWindow = paused;
 }
 
 void CFullScreenPause::Resume()

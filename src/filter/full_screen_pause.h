@@ -3,6 +3,12 @@
 // is minimised or closes; the other displays keep the filter. Turned on in
 // conf.ini (fullscreenPause). The owning window routes its messages through
 // OnMessage().
+//
+// Event-driven. Windows tells other processes of foreground changes,
+// minimising and destroying (WinEvents, out of context). Wine tells them of
+// created windows only, and has no shell hook window: there a new top-level
+// window, or one of ours losing the foreground, makes us look, and while a
+// display is paused a slow check notices the window going.
 #pragma once
 
 #include <windows.h>

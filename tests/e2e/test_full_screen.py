@@ -22,6 +22,8 @@ from test_panel import wait_level
 # How long a display is watched to show that nothing changes.
 QUIET_SECONDS = 3
 LEVEL = 40
+# The timer that looks at the foreground again while a display is paused.
+CHECK_TIMER = 1101
 
 
 class FullScreenWindow:
@@ -144,6 +146,13 @@ class RelayTrace:
                 found[ret.group(2)] = pending.pop(ret.group(1))
         return found
 
+    def size(self):
+        return len(self.text())
+
+    def ticks(self, timer, since):
+        """WM_TIMER messages of `timer` handled after character `since`."""
+        return self.text()[since:].count(f"msg=WM_TIMER,wp={timer:08x}")
+
     def writes(self):
         by_dc = self.devices_by_dc()
         return [by_dc.get(dc, dc) for dc in ramp_calls(self.text(), "SetDeviceGammaRamp")]
@@ -155,7 +164,9 @@ DISPLAY1, DISPLAY2 = r"\\.\DISPLAY1", r"\\.\DISPLAY2"
 def test_only_the_display_the_window_fills_is_paused(two_displays, display, identity_ramp,
                                                      http_server, tmp_path):
     wine, relay = two_displays
-    wine.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ", RAMP_CALLS + ";gdi32.CreateDCW")
+    # Window procedures show in the trace once a function of user32 is traced.
+    wine.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ",
+                 RAMP_CALLS + ";gdi32.CreateDCW;user32.GetForegroundWindow")
     exe_dir = app.ExeDir(wine, wine.drive_c / "lumitest" / "two", lumivane_exe())
     exe_dir.write_conf({**app.server_conf(http_server.url), "fullscreenPause": 1})
     wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", LEVEL)
@@ -176,6 +187,7 @@ def test_only_the_display_the_window_fills_is_paused(two_displays, display, iden
 
         with other, FullScreenWindow(wine, tmp_path, "2") as window:
             assert window.facts["device"] == DISPLAY2 and window.facts["foreground"] == "1"
+            paused_at = trace.size()
             wait_level(display, 0)
             assert trace.writes()[mark:] == [DISPLAY2]  # the base, shown last
             # The level goes back on the displays: on the first one only.
@@ -186,12 +198,20 @@ def test_only_the_display_the_window_fills_is_paused(two_displays, display, iden
             wait_level(display, LEVEL)
             assert trace.writes()[mark:] == [DISPLAY1]
 
+            # While paused the foreground is looked at again.
+            wait_until(lambda: trace.ticks(CHECK_TIMER, paused_at) > 0, 5,
+                       message="the foreground check while paused")
+
             # The window closes: the second display gets the level again.
             mark = len(trace.writes())
             window.close()
             wait_until(lambda: trace.writes()[mark:] == [DISPLAY2], 10,
                        message=f"one write on the second display: {trace.writes()[mark:]}")
             assert gamma.shown_level(display) == LEVEL
+        # Nothing paused: nothing wakes the program.
+        idle_from = trace.size()
+        time.sleep(QUIET_SECONDS)
+        assert trace.ticks(CHECK_TIMER, idle_from) == 0
     finally:
         program.kill()
         program.wait()
