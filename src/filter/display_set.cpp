@@ -17,6 +17,12 @@ bool Send(DisplayRamps& display, int level, RampPort& port)
     return IsSendableRamp(row) && port.WriteRamp(display.device, row);
 }
 
+void Tally(ApplyOutcome& outcome, int asked, int applied)
+{
+    if (applied < asked) outcome.refused = true;
+    outcome.applied = outcome.applied < 0 ? applied : std::min(outcome.applied, applied);
+}
+
 }  // namespace
 
 bool IsSendableRamp(const GammaRamp& ramp)
@@ -87,9 +93,7 @@ ApplyOutcome CDisplaySet::Apply(int level, RampPort& port)
     m_requested = level;
     ApplyOutcome outcome;
     for (DisplayRamps& display : m_displays) {
-        const int applied = ApplyTo(display, level, port);
-        if (applied < level) outcome.refused = true;
-        outcome.applied = outcome.applied < 0 ? applied : std::min(outcome.applied, applied);
+        if (!display.paused) Tally(outcome, level, ApplyTo(display, level, port));
     }
     return outcome;
 }
@@ -105,9 +109,27 @@ void CDisplaySet::Restore(RampPort& port)
 {
     m_requested = -1;
     for (DisplayRamps& display : m_displays) {
+        if (display.paused) continue;
         port.WriteRamp(display.device, display.base);
         display.levelSet = -1;
     }
+}
+
+ApplyOutcome CDisplaySet::Pause(const std::vector<std::wstring>& devices, RampPort& port)
+{
+    ApplyOutcome outcome;
+    for (DisplayRamps& display : m_displays) {
+        const bool pause = std::find(devices.begin(), devices.end(), display.device) != devices.end();
+        if (pause == display.paused) continue;
+        display.paused = pause;
+        if (pause) {
+            if (display.levelSet >= kMinFilterLevel) port.WriteRamp(display.device, display.base);
+            display.levelSet = -1;
+        } else if (m_requested >= kMinFilterLevel) {
+            Tally(outcome, m_requested, ApplyTo(display, m_requested, port));
+        }
+    }
+    return outcome;
 }
 
 bool CDisplaySet::Reassert(RampPort& port)

@@ -37,6 +37,8 @@ struct DisplayRamps {
     int strongestAccepted = kMaxFilterLevel;
     // The row last put on the display, -1 while none.
     int levelSet = -1;
+    // Left on its base while a full-screen window is in front of it.
+    bool paused = false;
 };
 
 // What an apply did on all displays.
@@ -54,16 +56,24 @@ public:
     // changed, so every strongest accepted level is forgotten.
     void Update(const std::vector<std::wstring>& devices, RampPort& port);
 
-    // Puts row `level` (clamped to 0..100) on every display, or the
-    // strongest row below it that the display accepts.
+    // Puts row `level` (clamped to 0..100) on every display that is not
+    // paused, or the strongest row below it that the display accepts.
     ApplyOutcome Apply(int level, RampPort& port);
 
-    // Puts every display's base back; the set forgets what it set.
+    // Puts every display's base back; the set forgets what it set. A paused
+    // display is left as it is: it shows its base or the ramp of the program
+    // in front of it.
     void Restore(RampPort& port);
 
     // Puts the level last asked for back on every display, after an event
     // that may have reset the ramps; nothing after Restore().
     ApplyOutcome Reapply(RampPort& port);
+
+    // Pauses exactly the displays named: one newly paused gets its base back
+    // and keeps it through Apply, Reapply and Reassert (the program in front
+    // may set a ramp of its own); one no longer paused gets the level last
+    // asked for again. The outcome is that of those re-applied.
+    ApplyOutcome Pause(const std::vector<std::wstring>& devices, RampPort& port);
 
     // Reads every tinted display and puts its row back where the display
     // shows another ramp (another program set its own); true when one did.

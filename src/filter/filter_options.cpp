@@ -18,6 +18,11 @@ bool HotkeysWanted(const std::string& text)
     return text != "0";
 }
 
+bool FullScreenPauseWanted(const std::string& text)
+{
+    return text == "1";
+}
+
 int SteppedLevel(int level, int delta)
 {
     // The profile may hold any number; the display shows it limited to the

@@ -196,6 +196,14 @@ bool ReassertFilterLevel()
     return state.displays.Reassert(state.port);
 }
 
+void PauseFilterOn(const std::vector<std::wstring>& devices)
+{
+    if (!IsRampTableBuilt())
+        return;
+    FilterState& state = State();
+    TellOfRefusal(state.displays.Pause(devices, state.port));
+}
+
 void NotifyRefusedLevel(HWND window, UINT message)
 {
     State().notifyWindow = window;

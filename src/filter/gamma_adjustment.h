@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "filter/ramp_table.h"
 
@@ -55,6 +57,11 @@ void ReapplyFilterLevel();
 // Reads each display's ramp and puts ours back where another program set
 // its own; true when a display needed it.
 bool ReassertFilterLevel();
+
+// Leaves exactly the displays named (device names of their monitors) on
+// their base while a full-screen window is in front of them; the others get
+// the level last applied back. Later levels skip the displays paused.
+void PauseFilterOn(const std::vector<std::wstring>& devices);
 
 // The first time in the run a display refuses a level, `message` is posted
 // to `window` with the level actually applied in WPARAM.

@@ -23,6 +23,7 @@ constexpr const char kNightEnd[] = "nightEnd";      // local "HH:MM", used witho
 constexpr const char kNightLevel[] = "nightLevel";  // 0..100
 constexpr const char kDayLevel[] = "dayLevel";      // 0..100
 constexpr const char kTransition[] = "transition";  // minutes, 0..180
+constexpr const char kFullScreenPause[] = "fullscreenPause";  // "1": a full-screen window's display goes untinted
 
 // Addresses used when conf.ini names none. They point at no real third party.
 constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";

@@ -146,6 +146,8 @@ void CLumivaneDlg::WatchDisplays()
 {
     NotifyRefusedLevel(hwnd(), WM_RAMP_REFUSED);
     m_displayWatch.Start(hwnd(), GammaCheckSeconds(settings::ReadConfString(settings::kGammaCheck)));
+    if (FullScreenPauseWanted(settings::ReadConfString(settings::kFullScreenPause)))
+        m_fullScreenPause.Start(hwnd());
 }
 
 // The update check runs on a thread of its own, started as the last step;
@@ -208,6 +210,7 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     LRESULT watched = 0;
+    if (m_fullScreenPause.OnMessage(msg, wp, lp, watched)) return watched;
     if (m_displayWatch.OnMessage(msg, wp, lp, watched)) return watched;
     switch (msg) {
     case WM_TRAYNOTIFY:     return OnTrayNotify(wp, lp);
@@ -224,6 +227,7 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_QUERYENDSESSION: RestoreBaseRamp(); return TRUE;
     case WM_ENDSESSION:     OnEndSession(wp != FALSE); return 0;
     case WM_DESTROY:
+        m_fullScreenPause.Stop();
         m_displayWatch.Stop();
         ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
         break;

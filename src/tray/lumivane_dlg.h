@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include "filter/display_watch.h"
+#include "filter/full_screen_pause.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/handle.h"
@@ -80,4 +81,5 @@ private:
     UINT m_uTaskbarCreated = 0;
     UINT m_uExitRequest = 0;
     CDisplayWatch m_displayWatch;
+    CFullScreenPause m_fullScreenPause;
 };

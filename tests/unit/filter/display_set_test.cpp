@@ -189,4 +189,96 @@ TEST_F(DisplaySetTest, ReassertPutsOurRowBackOnlyWhereAnotherRampIsShown)
     EXPECT_EQ(set.Reapply(port).applied, -1);
 }
 
+TEST_F(DisplaySetTest, APausedDisplayKeepsItsBaseWhileTheOthersFollowTheLevel)
+{
+    const GammaRamp first = ScaledIdentity(1.0), second = ScaledIdentity(0.8);
+    AddDisplay(kFirst, first);
+    AddDisplay(kSecond, second);
+    set.Update({kFirst, kSecond}, port);
+    set.Apply(60, port);
+
+    const int firstWrites = port.displays[kFirst].writes;
+    set.Pause({kSecond}, port);
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, second));
+    EXPECT_EQ(port.displays[kFirst].writes, firstWrites);
+    set.Pause({kSecond}, port);  // still the same window in front: no write
+
+    const int pausedWrites = port.displays[kSecond].writes;
+    EXPECT_EQ(set.Apply(80, port).applied, 80);
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, Row(first, 80)));
+    set.Reapply(port);
+    // The program in front sets a ramp of its own: it is left to it.
+    port.displays[kSecond].shown = ScaledIdentity(0.5);
+    EXPECT_FALSE(set.Reassert(port));
+    EXPECT_EQ(port.displays[kSecond].writes, pausedWrites);
+    EXPECT_EQ(set.RequestedLevel(), 80);
+
+    // The window leaves the front: the level asked for meanwhile comes back.
+    EXPECT_EQ(set.Pause({}, port).applied, 80);
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, Row(second, 80)));
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, Row(first, 80)));
+}
+
+TEST_F(DisplaySetTest, PausingMovesBetweenDisplaysAndSurvivesAConfigurationChange)
+{
+    const GammaRamp base = ScaledIdentity(1.0);
+    AddDisplay(kFirst, base);
+    AddDisplay(kSecond, base);
+    set.Update({kFirst, kSecond}, port);
+    set.Apply(40, port);
+    set.Pause({kFirst}, port);
+    set.Pause({kSecond}, port);  // the full-screen window moved
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, Row(base, 40)));
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, base));
+
+    set.Update({kFirst, kSecond}, port);
+    set.Reapply(port);
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, base));
+    EXPECT_TRUE(set.Displays()[1].paused);
+
+    // A window spanning both, then a device name that is no display.
+    set.Pause({kFirst, kSecond, L"\\\\.\\DISPLAY9"}, port);
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, base));
+    EXPECT_EQ(set.Apply(70, port).applied, -1);  // every display paused
+    set.Pause({}, port);
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, Row(base, 70)));
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, Row(base, 70)));
+}
+
+TEST_F(DisplaySetTest, WithTheFilterOffPausingWritesNothingAndExitLeavesThePausedDisplay)
+{
+    AddDisplay(kFirst, ScaledIdentity(1.0));
+    AddDisplay(kSecond, ScaledIdentity(1.0));
+    set.Update({kFirst, kSecond}, port);
+    set.Pause({kSecond}, port);  // before the fade's first write
+    set.Pause({}, port);
+    EXPECT_EQ(port.displays[kFirst].writes + port.displays[kSecond].writes, 0);
+
+    set.Apply(50, port);
+    set.Pause({kSecond}, port);
+    const GammaRamp game = ScaledIdentity(0.3);
+    port.displays[kSecond].shown = game;
+    set.Restore(port);  // Exit while the game is in front: its ramp stays
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, game));
+    EXPECT_TRUE(Same(port.displays[kFirst].shown, ScaledIdentity(1.0)));
+    const int writes = port.displays[kSecond].writes;
+    set.Pause({}, port);  // nothing asked for any more
+    EXPECT_EQ(port.displays[kSecond].writes, writes);
+}
+
+TEST_F(DisplaySetTest, ADisplayComingBackFromPauseMayRefuseTheLevel)
+{
+    const GammaRamp base = ScaledIdentity(1.0);
+    AddDisplay(kFirst, base);
+    AddDisplay(kSecond, base);
+    set.Update({kFirst, kSecond}, port);
+    set.Pause({kSecond}, port);
+    EXPECT_FALSE(set.Apply(90, port).refused);
+    port.displays[kSecond].floorBlue = Row(base, 62).blue[255];
+    const ApplyOutcome outcome = set.Pause({}, port);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.applied, 62);
+    EXPECT_TRUE(Same(port.displays[kSecond].shown, Row(base, 62)));
+}
+
 }  // namespace

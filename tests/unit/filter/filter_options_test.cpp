@@ -26,6 +26,13 @@ TEST(FilterOptions, HotkeysAreOffOnlyForZero)
     EXPECT_TRUE(HotkeysWanted("1"));
 }
 
+TEST(FilterOptions, FullScreenPauseIsOnOnlyForOne)
+{
+    EXPECT_TRUE(FullScreenPauseWanted("1"));
+    for (const char* off : {"", "0", "2", "01", " 1", "yes", "true"})
+        EXPECT_FALSE(FullScreenPauseWanted(off)) << '"' << off << '"';
+}
+
 TEST(FilterOptions, HotkeyStepsStayWithinTheLevels)
 {
     const struct {
