@@ -152,16 +152,23 @@ def test_a_hotkey_another_program_holds_is_left_to_it(lumivane, exe_dir, http_se
         holder.wait(10)
 
 
+# A balloon holds a title line above its text; the icon's hover tip, one line.
+BALLOON_MIN_HEIGHT = 40
+
+
 def balloons(display):
     """Wine's balloons on the tray icon: shown windows of the shell's
-    process other than the tray itself."""
+    process, other than the tray, tall enough for a title and a text."""
     tray_window = x11.tray_window(display)
     return [wid for wid in x11.search(cls="^explorer.exe$", visible=True, display=display)
-            if wid != tray_window and x11.geometry(wid, display)[2:] > (1, 1)]
+            if wid != tray_window and x11.geometry(wid, display)[3] >= BALLOON_MIN_HEIGHT]
 
 
 def test_a_display_that_refuses_strong_rows_gets_the_strongest_it_takes_and_one_balloon(
         lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    # The pointer away from the tray icon, whose hover tip is no balloon.
+    width, height = display.screen_size()
+    x11.pointer(width // 2, height // 2, display=display)
     # The displays refuse every row stronger than 62 (the seam of the real exe).
     weakest_blue = gamma.row(gamma.IDENTITY, 62)[2][255]
     exe_dir.write_conf(app.server_conf(http_server.url))
