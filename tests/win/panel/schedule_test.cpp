@@ -15,6 +15,7 @@
 #include "filter/display_ramp.h"
 #include "filter/ramp_table.h"
 #include "framework/app.h"
+#include "message_pump.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
@@ -33,18 +34,7 @@ constexpr Seconds kHour = 60 * kMinute;
 // of the machine's time zone, whatever it is.
 constexpr Seconds kNoon = 1774008000;
 
-void Pump(DWORD ms = 0)
-{
-    const DWORD end = ::GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (ms) ::Sleep(5);
-    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
-}
+using lumi_test::Pump;
 
 std::string ConfPath()
 {
