@@ -5,10 +5,17 @@
 
 namespace {
 
-bool IsFlat(const uint16_t (&channel)[256])
+using Channel = uint16_t[256];
+
+bool IsFlat(const Channel& channel)
 {
     return std::all_of(std::begin(channel), std::end(channel),
                        [&](uint16_t value) { return value == channel[0]; });
+}
+
+bool Rises(const Channel& channel)
+{
+    return !IsFlat(channel) && channel[255] > channel[0];
 }
 
 bool Send(DisplayRamps& display, int level, RampPort& port)
@@ -17,17 +24,11 @@ bool Send(DisplayRamps& display, int level, RampPort& port)
     return IsSendableRamp(row) && port.WriteRamp(display.device, row);
 }
 
-void Tally(ApplyOutcome& outcome, int asked, int applied)
-{
-    if (applied < asked) outcome.refused = true;
-    outcome.applied = outcome.applied < 0 ? applied : std::min(outcome.applied, applied);
-}
-
 }  // namespace
 
 bool IsSendableRamp(const GammaRamp& ramp)
 {
-    return !IsFlat(ramp.red) && !IsFlat(ramp.green) && !IsFlat(ramp.blue);
+    return Rises(ramp.red) && Rises(ramp.green) && Rises(ramp.blue);
 }
 
 bool SameRampShown(const GammaRamp& shown, const GammaRamp& set)
@@ -62,87 +63,30 @@ void CDisplaySet::Update(const std::vector<std::wstring>& devices, RampPort& por
     m_displays = std::move(present);
 }
 
-int CDisplaySet::ApplyTo(DisplayRamps& display, int level, RampPort& port)
+std::optional<int> PutOnDisplay(DisplayRamps& display, int wanted, RampPort& port)
 {
-    level = std::min(level, display.strongestAccepted);
-    if (level < kMinFilterLevel)
-        return -1;
-    if (Send(display, level, port)) {
-        display.levelSet = level;
-        return level;
+    if (wanted == kShowsBase) {
+        display.shown = port.WriteRamp(display.device, display.base) ? kShowsBase : kShowsUnknown;
+        return std::nullopt;
     }
-    // Refused: the display takes weaker rows only. Halving the interval
-    // between the strongest row taken and the weakest refused finds the limit
-    // in at most seven writes.
-    int accepted = kMinFilterLevel - 1, refused = level, lastSent = -1;
-    while (refused - accepted > 1) {
-        const int middle = accepted + (refused - accepted) / 2;
-        if (Send(display, middle, port)) accepted = lastSent = middle;
-        else refused = middle;
+    wanted = std::clamp(wanted, kMinFilterLevel, display.strongestAccepted);
+    if (Send(display, wanted, port)) {
+        display.shown = wanted;
+        return std::nullopt;
+    }
+    // Halving the interval between the strongest row taken and the weakest
+    // turned down finds the limit in at most seven writes. A row turned down
+    // leaves the display as it was, so it ends on the strongest row taken.
+    int accepted = kMinFilterLevel - 1, turnedDown = wanted;
+    while (turnedDown - accepted > 1) {
+        const int middle = accepted + (turnedDown - accepted) / 2;
+        (Send(display, middle, port) ? accepted : turnedDown) = middle;
+    }
+    if (accepted < kMinFilterLevel) {
+        display.shown = kShowsUnknown;
+        return std::nullopt;
     }
     display.strongestAccepted = accepted;
-    if (accepted >= kMinFilterLevel && lastSent != accepted)
-        Send(display, accepted, port);
-    display.levelSet = accepted;
+    display.shown = accepted;
     return accepted;
-}
-
-ApplyOutcome CDisplaySet::Apply(int level, RampPort& port)
-{
-    level = std::clamp(level, kMinFilterLevel, kMaxFilterLevel);
-    m_requested = level;
-    ApplyOutcome outcome;
-    for (DisplayRamps& display : m_displays) {
-        if (!display.paused) Tally(outcome, level, ApplyTo(display, level, port));
-    }
-    return outcome;
-}
-
-ApplyOutcome CDisplaySet::Reapply(RampPort& port)
-{
-    if (m_requested < kMinFilterLevel)
-        return {};
-    return Apply(m_requested, port);
-}
-
-void CDisplaySet::Restore(RampPort& port)
-{
-    m_requested = -1;
-    for (DisplayRamps& display : m_displays) {
-        if (display.paused) continue;
-        port.WriteRamp(display.device, display.base);
-        display.levelSet = -1;
-    }
-}
-
-ApplyOutcome CDisplaySet::Pause(const std::vector<std::wstring>& devices, RampPort& port)
-{
-    ApplyOutcome outcome;
-    for (DisplayRamps& display : m_displays) {
-        const bool pause = std::find(devices.begin(), devices.end(), display.device) != devices.end();
-        if (pause == display.paused) continue;
-        display.paused = pause;
-        if (pause) {
-            if (display.levelSet >= kMinFilterLevel) port.WriteRamp(display.device, display.base);
-            display.levelSet = -1;
-        } else if (m_requested >= kMinFilterLevel) {
-            Tally(outcome, m_requested, ApplyTo(display, m_requested, port));
-        }
-    }
-    return outcome;
-}
-
-bool CDisplaySet::Reassert(RampPort& port)
-{
-    bool rewritten = false;
-    for (DisplayRamps& display : m_displays) {
-        if (display.levelSet < kMinFilterLevel)
-            continue;
-        GammaRamp shown{};
-        const GammaRamp& row = display.table->rows[display.levelSet];
-        if (!port.ReadRamp(display.device, shown) || SameRampShown(shown, row))
-            continue;
-        rewritten = port.WriteRamp(display.device, row) || rewritten;
-    }
-    return rewritten;
 }
