@@ -95,13 +95,13 @@ def filter_rows(env):
     out = run_bench([str(REPO / "bench/filter/run.sh")], env, "bench/filter/run.sh")
     build, copy = number(r"table build: (\d+) instructions, copying the base into every row: (\d+)",
                          out, "bench/filter")
-    apply, bare = number(r"ApplyFilterLevel ([\d.]+) us, bare SetDeviceGammaRamp per display ([\d.]+) us",
+    apply, bare = number(r"level change ([\d.]+) us, bare SetDeviceGammaRamp per display ([\d.]+) us",
                          out, "bench/filter")
     return [
         Row("ramp table build (instructions, native, callgrind)", f"{build:,.0f}",
             f"{copy:,.0f} (memcpy of the base per row)", build / copy, f"<= {TABLE_TARGET}",
             at_most(build / copy, TABLE_TARGET)),
-        Row("ramp write, every display (ApplyFilterLevel)", f"{apply:.1f} us",
+        Row("ramp write, every display (level state)", f"{apply:.1f} us",
             f"{bare:.1f} us (bare SetDeviceGammaRamp)", apply / bare, "<= 1.5", at_most(apply / bare, 1.5)),
     ]
 
@@ -110,7 +110,7 @@ def panel_rows(env):
     out = run_bench([str(REPO / "bench/panel/run.sh")], env, "bench/panel/run.sh")
     tip = number(r"^\s+tip redraw\s+([\d.]+) us", out, "bench/panel")
     ulw = number(r"^floor: bare UpdateLayeredWindow\s+([\d.]+) us", out, "bench/panel")
-    ramp = number(r"^\s+ramp write \(ApplyFilterLevel\)\s+([\d.]+) us", out, "bench/panel")
+    ramp = number(r"^\s+ramp write \(level state\)\s+([\d.]+) us", out, "bench/panel")
     sdgr = number(r"^floor: bare SetDeviceGammaRamp\s+([\d.]+) us", out, "bench/panel")
     return [
         Row("level change: ramp part", f"{ramp:.1f} us", f"{sdgr:.1f} us (bare SetDeviceGammaRamp)",

@@ -1,4 +1,4 @@
-// Under Wine, on a display with a gamma ramp: the cost of ApplyFilterLevel
+// Under Wine, on a display with a gamma ramp: the cost of a level change
 // against bare SetDeviceGammaRamp calls of the same rows, one per display on
 // a DC held open for each, over many levels, in one run. Prints both times
 // and their ratio.
@@ -64,25 +64,28 @@ double Median(std::vector<double> v)
 
 int main()
 {
-    if (!CaptureBaseRamp()) {
+    CScreenFilter filter;
+    filter.Start(40, std::nullopt);
+    CLevelState& state = filter.State();
+    if (state.Displays().empty()) {
         std::fprintf(stderr, "apply_bench: the display has no gamma ramp\n");
         return 2;
     }
-    BuildRampTable();
+    const RampTable& rows = state.Displays().front().table->rows;
     std::vector<DisplayDC> dcs;
     EnumDisplayMonitors(nullptr, nullptr, &AddDisplayDC, reinterpret_cast<LPARAM>(&dcs));
     std::vector<double> apply, bare;
     // Interleaved rounds, so that drift in the X server hits both alike.
     for (int round = 0; round < kRounds; ++round) {
-        apply.push_back(TimeRound([](int level) { ApplyFilterLevel(level); }));
-        bare.push_back(TimeRound([&dcs](int level) {
+        apply.push_back(TimeRound([&state](int level) { state.HandLevel(level, false); }));
+        bare.push_back(TimeRound([&dcs, &rows](int level) {
             for (const DisplayDC& dc : dcs)
-                ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&RampTableRow(level)));
+                ::SetDeviceGammaRamp(dc, const_cast<GammaRamp*>(&rows[level]));
         }));
     }
-    RestoreBaseRamp();
+    state.Exit();
     const double a = Median(apply), b = Median(bare);
-    std::printf("%zu display(s): ApplyFilterLevel %.1f us, bare SetDeviceGammaRamp per display %.1f us, "
+    std::printf("%zu display(s): level change %.1f us, bare SetDeviceGammaRamp per display %.1f us, "
                 "ratio %.3f\n", dcs.size(), a * 1e6, b * 1e6, a / b);
     return 0;
 }

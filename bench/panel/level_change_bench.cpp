@@ -109,10 +109,10 @@ int main()
     auto* form2 = new Form2;
     form1->Create(IDD_FORM1);
     form2->Create(IDD_FORM2);
-    g_pForm1 = form1;
     g_pForm2 = form2;
     ::ShowWindow(*form1, SW_SHOWNORMAL);
-    if (!IsRampTableBuilt()) {
+    CLevelState& state = form1->Filter().State();
+    if (state.Displays().empty()) {
         std::fprintf(stderr, "level_change_bench: the display has no gamma ramp\n");
         return 2;
     }
@@ -145,7 +145,7 @@ int main()
              form2->m_bHidden = false;
              form2->Redraw(100);
          }, {}},
-        {"  ramp write (ApplyFilterLevel)", [](int i) { ApplyFilterLevel(panel::LevelFromAngle(AngleAt(i))); }, {}},
+        {"  ramp write (level state)", [&](int i) { state.HandLevel(panel::LevelFromAngle(AngleAt(i)), false); }, {}},
         {"floor: bare UpdateLayeredWindow", [&](int) {
              RECT r{};
              ::GetWindowRect(tip, &r);
@@ -155,12 +155,13 @@ int main()
              ::UpdateLayeredWindow(tip, windowDC, &destination, &size, ready.dc, &source, 0, &blend, ULW_ALPHA);
          }, {}},
         {"floor: bare SetDeviceGammaRamp", [&](int i) {
-             ::SetDeviceGammaRamp(screen, const_cast<GammaRamp*>(&RampTableRow(panel::LevelFromAngle(AngleAt(i)))));
+             const RampTable& rows = state.Displays().front().table->rows;
+             ::SetDeviceGammaRamp(screen, const_cast<GammaRamp*>(&rows[panel::LevelFromAngle(AngleAt(i))]));
          }, {}},
     };
     for (int round = 0; round < kRounds; ++round)
         for (Measure& m : measures) m.Round();
-    RestoreBaseRamp();
+    state.Exit();
     app.WriteProfileInt(L"Config", L"Pos", 40);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kBenchKey).c_str());
 

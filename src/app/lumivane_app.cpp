@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "resource.h"
-#include "filter/gamma_adjustment.h"
+#include "filter/crash_restore.h"
 #include "settings/keys.h"
 #include "tray/lumivane_dlg.h"
 

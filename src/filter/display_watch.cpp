@@ -8,11 +8,16 @@ namespace {
 
 constexpr UINT kMsPerSecond = 1000;
 
+// One watch per process: the WinEvent callback carries no context.
+CDisplayWatch* g_pActive = nullptr;
+
 }  // namespace
 
-void CDisplayWatch::Start(HWND owner, int checkSeconds)
+void CDisplayWatch::Start(HWND owner, int checkSeconds, CScreenFilter& filter)
 {
     m_owner = owner;
+    m_filter = &filter;
+    g_pActive = this;
     m_displayState.reset(::RegisterPowerSettingNotification(owner, &GUID_CONSOLE_DISPLAY_STATE,
                                                             DEVICE_NOTIFY_WINDOW_HANDLE));
     m_bSessionWatched = ::WTSRegisterSessionNotification(owner, NOTIFY_FOR_THIS_SESSION) != FALSE;
@@ -33,6 +38,7 @@ void CDisplayWatch::Stop()
     m_bSessionWatched = false;
     m_displayState.reset();
     m_foregroundHook.reset();
+    if (g_pActive == this) g_pActive = nullptr;
     m_owner = nullptr;
 }
 
@@ -40,18 +46,18 @@ bool CDisplayWatch::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
 {
     switch (msg) {
     case WM_DISPLAYCHANGE:
-        RefreshDisplays();
+        m_filter->RefreshDisplays();
         result = 0;
         return true;
     case WM_POWERBROADCAST:
         // The power-setting change is the display's state, the only setting
         // registered; its data is not read: putting the level back while the
         // display goes off is one harmless write.
-        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_POWERSETTINGCHANGE) ReapplyFilterLevel();
+        if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_POWERSETTINGCHANGE) m_filter->State().PutBack();
         result = TRUE;
         return true;
     case WM_WTSSESSION_CHANGE:
-        if (wp == WTS_SESSION_UNLOCK) ReapplyFilterLevel();
+        if (wp == WTS_SESSION_UNLOCK) m_filter->State().PutBack();
         result = 0;
         return true;
     case WM_ACTIVATEAPP:
@@ -59,11 +65,11 @@ bool CDisplayWatch::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
         // Wine sends no foreground event to other processes; this is how a
         // game started from the panel is caught there. Default handling
         // goes on.
-        if (!wp) ReassertFilterLevel();
+        if (!wp) m_filter->State().Check();
         return false;
     case WM_TIMER:
         if (wp != kTimerGammaCheck) return false;
-        ReassertFilterLevel();
+        m_filter->State().Check();
         result = 0;
         return true;
     }
@@ -73,5 +79,5 @@ bool CDisplayWatch::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
 void CALLBACK CDisplayWatch::OnForegroundChange(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD)
 {
     // Games set their own ramp when they come to the front.
-    ReassertFilterLevel();
+    if (g_pActive) g_pActive->m_filter->State().Check();
 }

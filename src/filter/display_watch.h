@@ -9,14 +9,16 @@
 
 #include "framework/handle.h"
 
+class CScreenFilter;
+
 class CDisplayWatch {
 public:
     // The periodic check's timer on the owner window.
     static constexpr UINT_PTR kTimerGammaCheck = 1001;
 
-    // Registers for the notifications on `owner`; `checkSeconds` 0 is no
-    // periodic check.
-    void Start(HWND owner, int checkSeconds);
+    // Registers for the notifications on `owner`, which go to `filter`;
+    // `checkSeconds` 0 is no periodic check.
+    void Start(HWND owner, int checkSeconds, CScreenFilter& filter);
     void Stop();
     ~CDisplayWatch() { Stop(); }
 
@@ -28,6 +30,7 @@ private:
     static void CALLBACK OnForegroundChange(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
 
     HWND m_owner = nullptr;
+    CScreenFilter* m_filter = nullptr;
     fw::UniqueHandle<HPOWERNOTIFY, ::UnregisterPowerSettingNotification> m_displayState;
     fw::UniqueHandle<HWINEVENTHOOK, ::UnhookWinEvent> m_foregroundHook;
     bool m_bSessionWatched = false;

@@ -10,13 +10,13 @@ constexpr int kFadeSteps = 20;
 
 }  // namespace
 
-FadeTick CFadeIn::Step(int savedLevel)
+FadeTick CFadeIn::Step(int target)
 {
     if (m_bFinished)
         return {std::nullopt, true};
 
     // Hand-edited profiles may hold any number; only table rows can be applied.
-    const int target = std::clamp(savedLevel, kMinFilterLevel, kMaxFilterLevel);
+    target = std::clamp(target, kMinFilterLevel, kMaxFilterLevel);
     // Below 20 the twentieth is 0; a step of at least 1 still ends the fade.
     const int step = std::max(1, target / kFadeSteps);
 

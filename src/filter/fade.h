@@ -1,7 +1,8 @@
-// The start-up fade: climbs from level 0 to the saved level in twentieths of
-// it, one step per timer tick, then applies the saved level itself and ends.
-// The stepper owns no timer; the panel's tick handler feeds it and acts on
-// the result, so every step can be checked without waiting for a timer.
+// The fade: climbs from level 0 to its target in twentieths of it, one step
+// per timer tick, then applies the target itself and ends. It runs at start
+// and after the one-hour pause. The stepper owns no timer; the level state
+// feeds it on every tick, so every step can be checked without waiting for
+// a timer.
 #pragma once
 
 #include <optional>
@@ -17,10 +18,10 @@ struct FadeTick {
 
 class CFadeIn {
 public:
-    // One tick. `savedLevel` is the level saved at this moment: it is read
-    // afresh on every tick so that a level the user saves during the fade
-    // becomes its target from the next tick on.
-    FadeTick Step(int savedLevel);
+    // One tick towards `target`, which is passed on every tick: a level the
+    // schedule asks for while the fade runs becomes its target from the
+    // next tick on.
+    FadeTick Step(int target);
 
     int Level() const { return m_nFadeLevel; }
     bool Finished() const { return m_bFinished; }

@@ -1,13 +1,16 @@
-// Reading and setting the gamma ramps of the displays.
+// The displays' gamma ramps through GDI, and the level state over them.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "filter/ramp_table.h"
+#include "filter/level_state.h"
+#include "framework/handle.h"
 
 // The gamma adjustment object. It carries no data; code about to read or set
 // the display ramp makes sure it exists first. Created on first use, never
@@ -25,48 +28,43 @@ private:
     CGammaAdjustment() = default;
 };
 
-// Reads every display's current ramp and keeps it as that display's base
-// ramp; true when at least one was read. A display keeps the ramp read when
-// it was first seen: a later capture, which may see our own tint, never
-// replaces it. The first display's base is also the process-wide base ramp
-// (ramp_table.h). Then BuildRampTable().
-bool CaptureBaseRamp();
+// The displays through one DC each, held while the display configuration
+// stays the same: a level change is then one call to the display driver per
+// display. The empty name is the whole screen. WriteRamp is the one place
+// that sets a ramp on the hardware.
+class CDisplayRampPort : public RampPort {
+public:
+    bool ReadRamp(const std::wstring& device, GammaRamp& ramp) override;
+    bool WriteRamp(const std::wstring& device, const GammaRamp& ramp) override;
+    // Device names may now stand for other outputs: the DCs are made anew.
+    void ForgetDCs() { m_dcs.clear(); }
 
-// Puts row `level` (clamped to 0..100) of each display's table on that
-// display, or the strongest row below it the display accepts; row 0 is the
-// base ramp. Writes nothing while the table is not built.
-void ApplyFilterLevel(int level);
+private:
+    using DisplayDC = fw::UniqueHandle<HDC, ::DeleteDC>;
+    HDC DCFor(const std::wstring& device);
 
-// Puts every display's captured base ramp back. Writes nothing while the
-// table is not built: after a failed capture there is no base to restore.
-void RestoreBaseRamp();
+    std::map<std::wstring, DisplayDC> m_dcs;
+};
 
-// Installs the process's unhandled-exception filter: a crash puts every
-// display's base ramp back, then goes on as a crash (the next start would
-// otherwise capture our tint as its base and compound it).
-void RestoreBaseRampOnCrash();
+// The device names of the displays present (the whole screen when the
+// platform names none).
+std::vector<std::wstring> DisplayDevices();
 
-// The display configuration changed: displays are enumerated afresh (a new
-// one gets its base captured), and the level last applied goes back on all.
-void RefreshDisplays();
+// The level state over the real displays. The panel owns it and starts it;
+// the host and the watchers send it their events.
+class CScreenFilter {
+public:
+    CLevelState& State() { return m_state; }
+    // Start-up with the displays present now (Start() of the level state).
+    LevelEffects Start(int savedPos, std::optional<int> scheduled);
+    // The display configuration changed (DisplaysChanged() of the level state).
+    LevelEffects RefreshDisplays();
 
-// Puts the level last applied back on every display, after an event that
-// may have reset the ramps. Nothing after RestoreBaseRamp().
-void ReapplyFilterLevel();
+private:
+    CDisplayRampPort m_port;
+    CLevelState m_state{m_port};
+};
 
-// Reads each display's ramp and puts ours back where another program set
-// its own; true when a display needed it.
-bool ReassertFilterLevel();
-
-// Leaves exactly the displays named (device names of their monitors) on
-// their base while a full-screen window is in front of them; the others get
-// the level last applied back. Later levels skip the displays paused.
-void PauseFilterOn(const std::vector<std::wstring>& devices);
-
-// The first time in the run a display refuses a level, `message` is posted
-// to `window` with the level actually applied in WPARAM.
-void NotifyRefusedLevel(HWND window, UINT message);
-
-// Test seam: every ramp write first asks `accepts`, as if the display
+// Test builds only: every ramp write first asks `accepts`, as if the display
 // refused the ramps it rejects. Empty: the display alone decides.
 void SetRampWriteCheckForTesting(std::function<bool(const GammaRamp&)> accepts);

@@ -1,6 +1,5 @@
 #include "filter/ramp_table.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -10,11 +9,6 @@ constexpr double kLevelScale = 0.01;
 constexpr double kRedStrength = 0.1;
 constexpr double kGreenStrength = 0.25;
 constexpr double kBlueStrength = 0.5;
-
-GammaRamp g_baseRamp;
-RampTable g_rampTable;
-bool g_bBaseRampKept = false;
-bool g_bRampTableBuilt = false;
 
 // Products are cut toward zero, never rounded; factors lie in 0.5..1, so the
 // result always fits 16 bits.
@@ -37,36 +31,4 @@ void BuildRampTable(const GammaRamp& base, RampTable& table)
         ScaleChannel(base.green, 1.0 - d * kGreenStrength, row.green);
         ScaleChannel(base.blue, 1.0 - d * kBlueStrength, row.blue);
     }
-}
-
-const GammaRamp& BaseRamp()
-{
-    return g_baseRamp;
-}
-
-bool KeepBaseRamp(const GammaRamp& captured)
-{
-    if (g_bBaseRampKept)
-        return false;
-    g_baseRamp = captured;
-    g_bBaseRampKept = true;
-    return true;
-}
-
-void BuildRampTable()
-{
-    if (!g_bBaseRampKept || g_bRampTableBuilt)
-        return;
-    BuildRampTable(g_baseRamp, g_rampTable);
-    g_bRampTableBuilt = true;
-}
-
-bool IsRampTableBuilt()
-{
-    return g_bRampTableBuilt;
-}
-
-const GammaRamp& RampTableRow(int level)
-{
-    return g_rampTable[std::clamp(level, kMinFilterLevel, kMaxFilterLevel)];
 }

@@ -7,6 +7,7 @@
 #include "net/client_facts.h"
 #include "net/text_codec.h"
 #include "settings/keys.h"
+#include "settings/profile.h"
 
 namespace net {
 namespace {
@@ -39,10 +40,10 @@ std::string NewGuidText()
 
 std::wstring GetClientUid()
 {
-    std::wstring uid = ReadProfileText(settings::kUid);
+    std::wstring uid = settings::ClientUid();
     if (uid.empty()) {
         uid = Widen(NewGuidText(), CP_THREAD_ACP);
-        WriteProfileText(settings::kUid, uid);
+        settings::KeepClientUid(uid);
     }
     return uid;
 }
@@ -53,18 +54,6 @@ std::string GetOsName()
     info.dwOSVersionInfoSize = kVersionInfoSize;
     ::GetVersionExW(&info);  // on failure the zeroed numbers name "other"
     return OsNameFor(info.dwMajorVersion, info.dwMinorVersion);
-}
-
-std::wstring ReadProfileText(const wchar_t* key)
-{
-    const fw::App* app = fw::App::Instance();
-    return app ? app->GetProfileString(settings::kProfileSection, key) : std::wstring();
-}
-
-void WriteProfileText(const wchar_t* key, const std::wstring& value)
-{
-    if (const fw::App* app = fw::App::Instance())
-        app->WriteProfileString(settings::kProfileSection, key, value.c_str());
 }
 
 }  // namespace net

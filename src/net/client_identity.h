@@ -1,5 +1,5 @@
 // Who is asking: a fresh GUID text, the client UID kept in the profile, the
-// OS name, and the profile's "Config" strings these are kept in.
+// OS name.
 #pragma once
 #include <string>
 
@@ -15,10 +15,5 @@ std::wstring GetClientUid();
 
 // The name of the Windows version this process is told it runs on.
 std::string GetOsName();
-
-// "Config" strings of the application object's profile. Without an
-// application object nothing is read or kept.
-std::wstring ReadProfileText(const wchar_t* key);
-void WriteProfileText(const wchar_t* key, const std::wstring& value);
 
 }  // namespace net

@@ -8,6 +8,7 @@
 #include "net/text_codec.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
+#include "settings/profile.h"
 
 namespace net {
 namespace {
@@ -36,9 +37,9 @@ void SendStartupEvents()
 {
     SendStatEvent(Widen(kEventActiveToday, CP_UTF8));
     const std::wstring version = ConfText(settings::kVersion);
-    if (const char* event = VersionEventFor(ToU16(ReadProfileText(settings::kCurrentVersion)), ToU16(version))) {
+    if (const char* event = VersionEventFor(ToU16(settings::ReportedVersion()), ToU16(version))) {
         SendStatEvent(Widen(event, CP_UTF8));
-        WriteProfileText(settings::kCurrentVersion, version);
+        settings::KeepReportedVersion(version);
     }
 }
 

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "filter/filter_options.h"
-#include "filter/gamma_adjustment.h"
-#include "filter/ramp_table.h"
 #include "framework/app.h"
 #include "net/startup_statistics.h"
 #include "panel/form2.h"
@@ -16,15 +14,13 @@
 #include "resource.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
+#include "settings/profile.h"
 #include "settings/site_address.h"
 #include "widgets/shaped_window.h"
-
-Form1* g_pForm1 = nullptr;
 
 namespace {
 
 constexpr int kFromBottom = 60;
-constexpr int kDefaultLevel = 40;
 constexpr int kWheelStep = 5;
 constexpr int kFullOpacity = 100;
 // Where the tip and the host go, relative to the panel, after a drag.
@@ -47,16 +43,6 @@ constexpr int kSliderMarginLeft = 2;
 constexpr int kSliderMarginTop = 3;
 constexpr int kSliderMarginRight = 2;
 constexpr int kSliderMarginBottom = 0;
-
-int SavedLevel()
-{
-    return fw::App::Instance()->GetProfileInt(settings::kProfileSection, settings::kPos, 0);
-}
-
-void SaveLevel(int level)
-{
-    fw::App::Instance()->WriteProfileInt(settings::kProfileSection, settings::kPos, level);
-}
 
 void OpenPage(const std::wstring& url)
 {
@@ -92,24 +78,18 @@ BOOL Form1::OnInitDialog()
     m_btnArticles.SetImageResource(IDR_PNG_ARTICLES);
     ConfigureSlider();
     StartScreenFilter();
-
-    int level = SavedLevel();
-    if (level <= 0) {
-        level = kDefaultLevel;
-        SaveLevel(level);
-    }
-    m_schedule.Load(hwnd());
-    const std::optional<int> scheduled = m_schedule.Update();
-    if (scheduled) level = *scheduled;
-    m_nLevel = level;
-    StartFade();
-    m_bFadeReadsSaved = !scheduled;
     RegisterHotkeys();
-    // Only the knob moves: the fade puts the level on the display, and the
-    // tip stays empty until the user changes something.
-    m_slider.SetPos(panel::AngleFromLevel(level));
-    SendStartupUsageEvents();
+    net::SendStartupEvents();
     return TRUE;
+}
+
+// The knob goes to the level without any notification: the fade puts the
+// level on the displays, and the tip stays empty until something changes.
+void Form1::StartScreenFilter()
+{
+    m_filter.State().SetObserver([this](const LevelEffects& effects) { OnLevelEffects(effects); });
+    m_schedule.Load(hwnd());
+    m_filter.Start(settings::SavedLevel(), m_schedule.Update());
 }
 
 // A combination another program holds already is left to it; the others
@@ -138,26 +118,6 @@ void Form1::ConfigureSlider()
     m_slider.SetThumbBitmaps(IDB_THUMB_NORMAL, IDB_THUMB_ACTIVE);
     m_slider.SetRange(panel::kMinAngle, panel::kMaxAngle);
     m_slider.SetMargins(kSliderMarginLeft, kSliderMarginTop, kSliderMarginRight, kSliderMarginBottom);
-}
-
-void Form1::StartScreenFilter()
-{
-    CGammaAdjustment::Instance();
-    if (CaptureBaseRamp()) BuildRampTable();
-}
-
-void Form1::StartFade()
-{
-    m_fade = CFadeIn{};
-    m_bFadeReadsSaved = false;
-    m_bFadeRunning = ::SetTimer(hwnd(), kTimerFadeIn, kFadeInPeriodMs, nullptr) != 0;
-}
-
-// The start-up usage events go out from here, on the GUI thread, while the
-// panel initialises; the requests' time-outs bound the wait.
-void Form1::SendStartupUsageEvents()
-{
-    net::SendStartupEvents();
 }
 
 bool Form1::OnCommand(UINT id, UINT code, HWND control)
@@ -194,8 +154,8 @@ LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_TIMER:         OnTimer(static_cast<UINT_PTR>(wp)); return 0;
     case WM_LBUTTONDOWN:   OnLButtonDown(); break;
     case WM_MOUSEWHEEL:    OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp)); break;
-    case WM_SLIDER_MOVING: return OnSliderMoving();
-    case WM_SLIDER_MOVED:  return OnSliderMoved();
+    case WM_SLIDER_MOVING: return OnSliderMoved(false);
+    case WM_SLIDER_MOVED:  return OnSliderMoved(true);
     case WM_HOTKEY:        OnHotKey(wp); return 0;
     case WM_TIMECHANGE:    OnClockJump(); return 0;
     case WM_POWERBROADCAST:
@@ -213,39 +173,21 @@ LRESULT Form1::OnEraseBkgnd(HDC dc)
 void Form1::OnTimer(UINT_PTR id)
 {
     switch (id) {
-    case kTimerFadeIn:  OnFadeTick(); break;
+    case kTimerFadeIn:  m_filter.State().FadeTick(); break;
     case kTimerTipHide: OnTipHideTimer(); break;
     case schedule::CNightSchedule::kTimerSchedule: OnScheduleTimer(); break;
     case schedule::CPause::kTimerPauseEnd:         OnPauseTimer(); break;
     }
 }
 
-// The saved level is read on every tick, so a level the user saves while
-// the fade runs becomes its target from the next tick on.
-void Form1::OnFadeTick()
-{
-    CGammaAdjustment::Instance();
-    const FadeTick tick = m_fade.Step(FadeTarget());
-    if (tick.level) ApplyFilterLevel(*tick.level);
-    if (tick.finished) {
-        ::KillTimer(hwnd(), kTimerFadeIn);
-        m_bFadeRunning = false;
-    }
-}
-
-int Form1::FadeTarget() const
-{
-    return m_bFadeReadsSaved ? SavedLevel() : m_nLevel;
-}
-
 void Form1::OnScheduleTimer()
 {
-    if (const std::optional<int> level = m_schedule.Update()) FollowSchedule(*level);
+    if (const std::optional<int> level = m_schedule.Update()) m_filter.State().ScheduleLevel(*level);
 }
 
 void Form1::OnPauseTimer()
 {
-    if (m_pause.CheckEnd()) StartFade();
+    if (m_pause.CheckEnd()) m_filter.State().EndPause();
 }
 
 // The clock jumped (time zone, resume from sleep): the timers were set for
@@ -256,57 +198,28 @@ void Form1::OnClockJump()
     OnPauseTimer();
 }
 
-// The knob and the tip's content follow; the tip is not shown for it. While
-// a fade runs or a pause holds, the level waits for them.
-void Form1::FollowSchedule(int level)
-{
-    m_nLevel = level;
-    m_bFilterOff = false;
-    const int angle = panel::AngleFromLevel(level);
-    m_slider.SetPos(angle);
-    if (g_pForm2) {
-        SetTipContent(level, angle);
-        g_pForm2->Redraw(kFullOpacity);
-    }
-    if (!m_bFadeRunning && !m_pause.Active()) ApplyFilterLevel(level);
-}
-
 void Form1::ToggleSchedule()
 {
     if (m_schedule.On()) {
         m_schedule.TurnOff();
-        // The level chosen by hand comes back.
-        const int level = std::clamp(SavedLevel(), kMinFilterLevel, kMaxFilterLevel);
-        m_bFadeReadsSaved = true;
-        FollowSchedule(level);
+        m_filter.State().ScheduleOff();
         return;
     }
     m_schedule.TurnOn();
-    m_bFadeReadsSaved = false;
-    if (const std::optional<int> level = m_schedule.Update()) FollowSchedule(*level);
+    OnScheduleTimer();
 }
 
-// The base ramps go back for an hour; the level returns with a fade when
-// the hour is over or the user chooses the item again.
+// The displays' own ramps for an hour; the level fades back in when the
+// hour is over or the user chooses the item again.
 void Form1::TogglePause()
 {
-    if (m_pause.Active()) {
+    if (m_filter.State().Paused()) {
         m_pause.Stop();
-        StartFade();
+        m_filter.State().EndPause();
         return;
     }
-    StopFade();
     m_pause.Start(hwnd());
-    RestoreBaseRamp();
-}
-
-// A level set by hand ends a pause and the fade that follows one, and holds
-// against the schedule until its next sunset or sunrise.
-void Form1::TakeHandLevel()
-{
-    m_pause.Stop();
-    if (!m_bFadeReadsSaved) StopFade();
-    m_schedule.HoldHandLevel();
+    m_filter.State().StartPause();
 }
 
 void Form1::OnTipHideTimer()
@@ -338,101 +251,69 @@ void Form1::OnMouseWheel(short delta)
     ::PostMessageW(hwnd(), WM_SLIDER_MOVING, IDC_LEVEL_SLIDER, 0);
 }
 
-LRESULT Form1::OnSliderMoving()
+// The notifications' parameters are not read: the knob is where the user
+// put it.
+LRESULT Form1::OnSliderMoved(bool settled)
 {
-    TakeHandLevel();
-    ChangeLevel();
-    return 0;
-}
-
-LRESULT Form1::OnSliderMoved()
-{
-    TakeHandLevel();
-    SaveLevel(ChangeLevel());
+    m_filter.State().HandLevel(panel::LevelFromAngle(m_slider.GetPos()), settled);
     return 0;
 }
 
 void Form1::OnHotKey(WPARAM id)
 {
-    TakeHandLevel();
     switch (id) {
-    case kHotkeyStronger: StepLevel(kHotkeyStep); break;
-    case kHotkeyWeaker:   StepLevel(-kHotkeyStep); break;
-    case kHotkeyOnOff:    ToggleFilter(); break;
+    case kHotkeyStronger: m_filter.State().HotkeyStep(kHotkeyStep); break;
+    case kHotkeyWeaker:   m_filter.State().HotkeyStep(-kHotkeyStep); break;
+    case kHotkeyOnOff:    m_filter.State().ToggleOff(); break;
     }
 }
 
-// Like a key on the slider: the knob moves, the tip shows the level, and
-// the level is saved.
-void Form1::StepLevel(int delta)
+void Form1::OnLevelEffects(const LevelEffects& effects)
 {
-    const int level = SteppedLevel(m_nLevel, delta);
-    const int angle = panel::AngleFromLevel(level);
-    m_slider.SetPos(angle);
-    ShowInTip(level, angle);
-    ApplyLevel(level);
-    SaveLevel(level);
+    const CLevelState& state = m_filter.State();
+    if (effects.knobMoves) m_slider.SetPos(panel::AngleFromLevel(state.Knob()));
+    UpdateTip(effects.tip);
+    if (effects.save) settings::SaveLevel(*effects.save);
+    // A level set by hand holds against the schedule until its next sunset
+    // or sunrise, and ends the pause's hour.
+    if (effects.handLevel) m_schedule.HoldHandLevel();
+    if (!state.Paused()) m_pause.Stop();
+    if (effects.refused && fw::App::Instance())
+        ::PostMessageW(fw::App::Instance()->MainWindow(), WM_RAMP_REFUSED, static_cast<WPARAM>(*effects.refused), 0);
+    FollowFadeTimer();
 }
 
-// Off puts the base ramps back and shows 0% without saving anything; on
-// brings the saved level back.
-void Form1::ToggleFilter()
+// The tip's icon stands where the knob is when the knob shows the tip's
+// level (a drag ends between the angles a level maps to), and at the
+// level's own angle otherwise (off shows 0 %).
+void Form1::UpdateTip(LevelEffects::Tip tip)
 {
-    StopFade();
-    if (m_bFilterOff) {
-        const int level = std::clamp(SavedLevel(), kMinFilterLevel, kMaxFilterLevel);
-        ShowInTip(level, panel::AngleFromLevel(level));
-        ApplyLevel(level);
-        return;
-    }
-    ShowInTip(kMinFilterLevel, panel::kMinAngle);
-    RestoreBaseRamp();
-    m_bFilterOff = true;
-}
-
-void Form1::StopFade()
-{
-    if (!m_bFadeRunning) return;
-    ::KillTimer(hwnd(), kTimerFadeIn);
-    m_bFadeRunning = false;
-}
-
-void Form1::ReapplyLevel()
-{
-    if (!m_bFilterOff && !m_pause.Active()) ApplyFilterLevel(m_nLevel);
-}
-
-int Form1::ChangeLevel()
-{
-    const int angle = m_slider.GetPos();
-    const int level = panel::LevelFromAngle(angle);
-    ShowInTip(level, angle);
-    ApplyLevel(level);
-    return level;
-}
-
-void Form1::SetTipContent(int level, int angle)
-{
-    const panel::IconPosition icon = panel::IconPositionForAngle(angle);
-    g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
-    g_pForm2->m_nIconX = icon.x;
-    g_pForm2->m_nIconY = icon.y;
-    g_pForm2->m_nLevel = level;
-}
-
-void Form1::ShowInTip(int level, int angle)
-{
+    if (tip == LevelEffects::Tip::Unchanged) return;
     if (g_pForm2) {
-        SetTipContent(level, angle);
-        g_pForm2->m_bHidden = false;
+        const int level = m_filter.State().TipLevel();
+        const int angle = !m_filter.State().Off() && panel::LevelFromAngle(m_slider.GetPos()) == level
+                              ? m_slider.GetPos()
+                              : panel::AngleFromLevel(level);
+        const panel::IconPosition icon = panel::IconPositionForAngle(angle);
+        g_pForm2->m_strPercent = std::to_wstring(level) + L"%";
+        g_pForm2->m_nIconX = icon.x;
+        g_pForm2->m_nIconY = icon.y;
+        g_pForm2->m_nLevel = level;
+        if (tip == LevelEffects::Tip::Shown) g_pForm2->m_bHidden = false;
         g_pForm2->Redraw(kFullOpacity);
     }
-    ::SetTimer(hwnd(), kTimerTipHide, kTipHideMs, nullptr);
+    if (tip == LevelEffects::Tip::Shown) ::SetTimer(hwnd(), kTimerTipHide, kTipHideMs, nullptr);
 }
 
-void Form1::ApplyLevel(int level)
+// The fade's timer runs exactly while the level state fades.
+void Form1::FollowFadeTimer()
 {
-    m_nLevel = level;
-    m_bFilterOff = false;
-    ApplyFilterLevel(level);
+    const bool fading = m_filter.State().Fading();
+    if (fading == m_bFadeTimer) return;
+    if (fading) {
+        m_bFadeTimer = ::SetTimer(hwnd(), kTimerFadeIn, kFadeInPeriodMs, nullptr) != 0;
+    } else {
+        ::KillTimer(hwnd(), kTimerFadeIn);
+        m_bFadeTimer = false;
+    }
 }

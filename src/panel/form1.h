@@ -1,19 +1,25 @@
 // Form1, the control panel: a pill-shaped, always-on-top window at the
 // bottom-right of the screen with the logo button, the level slider and the
-// articles button. Slider, keys, wheel and the hotkeys (Alt+PgUp/PgDn/End,
-// from anywhere) become a filter level that is put on the displays, shown in
-// the tip (Form2) and, when the user settles on it, saved as "Pos". Its
-// initialisation also starts the screen filter: capture, ramp tables, and
-// the start-up fade of the saved level.
+// articles button. It owns the screen filter and its level state, which it
+// starts while it initialises (capture, ramp tables, the fade of the saved
+// level). Slider, keys, wheel, the hotkeys (Alt+PgUp/PgDn/End, from
+// anywhere), the night schedule's timer and the tray menu's pause become
+// events of the level state; the panel carries out what each event asks of
+// the knob, the tip (Form2), the profile and the timers, whoever sent it.
 #pragma once
 #include <windows.h>
 
-#include "filter/fade.h"
+#include "filter/gamma_adjustment.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "schedule/night_schedule.h"
+#include "schedule/one_hour_pause.h"
 #include "widgets/bitmap_slider.h"
 #include "widgets/image_button.h"
+
+// Posted to the main window the first time in a run a display refuses a
+// level; WPARAM is the level it took instead.
+constexpr UINT WM_RAMP_REFUSED = WM_USER + 102;
 
 class Form1 : public fw::Dialog {
 public:
@@ -23,20 +29,20 @@ public:
 
     Form1();
 
+    // The filter the host and the watchers send their events to.
+    CScreenFilter& Filter() { return m_filter; }
+
     // The knob's angle (-135..135), for the host and the tests.
     int KnobAngle() const { return m_slider.GetPos(); }
-    bool FadeRunning() const { return m_bFadeRunning; }
-    // Puts the level shown back on the displays (after a cancelled end of
-    // the session restored the base ramps); nothing while the filter is off.
-    void ReapplyLevel();
+    bool FadeRunning() { return m_filter.State().Fading(); }
+    // The level chosen (the knob's), also while paused or off.
+    int Level() { return m_filter.State().Knob(); }
 
     // The tray menu's night schedule and one-hour pause.
     bool ScheduleOn() const { return m_schedule.On(); }
     void ToggleSchedule();
-    bool Paused() const { return m_pause.Active(); }
+    bool Paused() { return m_filter.State().Paused(); }
     void TogglePause();
-    // The level last put on the displays, or shown while paused.
-    int Level() const { return m_nLevel; }
 
 protected:
     void DoDataExchange() override;
@@ -51,54 +57,31 @@ private:
     void PlaceAtBottomRight();
     void ConfigureSlider();
     void StartScreenFilter();
-    void StartFade();
-    void SendStartupUsageEvents();
     void RegisterHotkeys();
+
+    // What an event of the level state asks for.
+    void OnLevelEffects(const LevelEffects& effects);
+    void UpdateTip(LevelEffects::Tip tip);
+    void FollowFadeTimer();
 
     LRESULT OnEraseBkgnd(HDC dc);
     void OnTimer(UINT_PTR id);
-    void OnFadeTick();
-    int FadeTarget() const;
     void OnScheduleTimer();
     void OnPauseTimer();
     void OnClockJump();
-    void FollowSchedule(int level);
-    void EndPause();
-    void TakeHandLevel();
     void OnTipHideTimer();
     void OnLButtonDown();
     void OnMouseWheel(short delta);
-    LRESULT OnSliderMoving();
-    LRESULT OnSliderMoved();
+    LRESULT OnSliderMoved(bool settled);
     void OnHotKey(WPARAM id);
-    void StepLevel(int delta);
-    void ToggleFilter();
-    void StopFade();
-    // The steps every level change on the slider runs; returns the level.
-    int ChangeLevel();
-    // Shows `level` in the tip with the icon at `angle`.
-    void ShowInTip(int level, int angle);
-    // The tip's text, icon and level; whether it shows is left as it is.
-    void SetTipContent(int level, int angle);
-    void ApplyLevel(int level);
 
     fw::Bitmap m_bmpMask;
     RECT m_rcWindow{};
-    CFadeIn m_fade;
-    bool m_bFadeRunning = false;
-    // The start-up fade climbs to the saved level read on every tick; the
-    // fade after a pause, and one under the schedule, to m_nLevel.
-    bool m_bFadeReadsSaved = false;
-    // The level last put on the displays by the user or the start-up.
-    int m_nLevel = 0;
-    // Turned off by the hotkey: the displays show their base ramps.
-    bool m_bFilterOff = false;
+    CScreenFilter m_filter;
+    bool m_bFadeTimer = false;
     schedule::CNightSchedule m_schedule;
     schedule::CPause m_pause;
     widgets::CCGdipButton m_btnHome;
     widgets::CCGdipButton m_btnArticles;
     widgets::CBitmapSlider m_slider;
 };
-
-// The control panel, set once by the host and never cleared.
-extern Form1* g_pForm1;

@@ -3,25 +3,12 @@
 #include <algorithm>
 
 #include "schedule/clock.h"
+#include "schedule/wall_timer.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
 
 namespace schedule {
 namespace {
-
-constexpr Seconds kMsPerSecond = 1000;
-// SetTimer takes no longer period; the schedule looks again then.
-constexpr Seconds kLongestTimerSeconds = USER_TIMER_MAXIMUM / kMsPerSecond;
-
-// Half a second late, so that the clock, read in whole seconds, has reached
-// the moment when the timer fires.
-constexpr UINT kLateMs = 500;
-
-void SetTimerIn(HWND owner, UINT_PTR id, Seconds seconds)
-{
-    const Seconds delay = std::clamp<Seconds>(seconds, 1, kLongestTimerSeconds - 1);
-    ::SetTimer(owner, id, static_cast<UINT>(delay * kMsPerSecond) + kLateMs, nullptr);
-}
 
 Settings ReadSettings()
 {
@@ -89,33 +76,6 @@ bool CNightSchedule::Holding() const
 void CNightSchedule::SetTimerAt(Seconds when, Seconds now)
 {
     SetTimerIn(m_owner, kTimerSchedule, when - now);
-}
-
-void CPause::Start(HWND owner)
-{
-    m_owner = owner;
-    m_until = Now() + kLength;
-    SetTimerIn(owner, kTimerPauseEnd, kLength);
-}
-
-void CPause::Stop()
-{
-    if (m_owner) ::KillTimer(m_owner, kTimerPauseEnd);
-    m_owner = nullptr;
-}
-
-bool CPause::CheckEnd()
-{
-    if (!m_owner) return false;
-    const Seconds now = Now();
-    if (now >= m_until) {
-        Stop();
-        return true;
-    }
-    // A clock set back never stretches the pause beyond an hour from now.
-    m_until = std::min(m_until, now + kLength);
-    SetTimerIn(m_owner, kTimerPauseEnd, m_until - now);
-    return false;
 }
 
 }  // namespace schedule

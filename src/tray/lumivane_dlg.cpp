@@ -5,7 +5,6 @@
 #include <string>
 
 #include "filter/filter_options.h"
-#include "filter/gamma_adjustment.h"
 #include "framework/app.h"
 #include "net/update_check.h"
 #include "panel/form1.h"
@@ -110,21 +109,12 @@ void CLumivaneDlg::CreatePanelWindows()
     m_pForm1->Create(IDD_FORM1);
     m_pForm2 = new Form2;
     m_pForm2->Create(IDD_FORM2);
-    g_pForm1 = m_pForm1;
     g_pForm2 = m_pForm2;
 }
 
 void CLumivaneDlg::AddTrayIcon()
 {
-    m_uTaskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
-    m_nid.cbSize = sizeof m_nid;
-    m_nid.hWnd = hwnd();
-    m_nid.uID = kTrayIconId;
-    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    m_nid.uCallbackMessage = WM_TRAYNOTIFY;
-    m_nid.hIcon = m_hIcon;
-    ::lstrcpynW(m_nid.szTip, kTrayTip, ARRAYSIZE(m_nid.szTip));
-    ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+    m_trayIcon.Add(hwnd(), kTrayIconId, WM_TRAYNOTIFY, m_hIcon, kTrayTip);
 }
 
 void CLumivaneDlg::ShapeAsPopup()
@@ -144,10 +134,10 @@ void CLumivaneDlg::ShapeAsPopup()
 // display that refuses a level is told of in a balloon.
 void CLumivaneDlg::WatchDisplays()
 {
-    NotifyRefusedLevel(hwnd(), WM_RAMP_REFUSED);
-    m_displayWatch.Start(hwnd(), GammaCheckSeconds(settings::ReadConfString(settings::kGammaCheck)));
+    CScreenFilter& filter = m_pForm1->Filter();
+    m_displayWatch.Start(hwnd(), GammaCheckSeconds(settings::ReadConfString(settings::kGammaCheck)), filter);
     if (FullScreenPauseWanted(settings::ReadConfString(settings::kFullScreenPause)))
-        m_fullScreenPause.Start(hwnd());
+        m_fullScreenWatch.Start(hwnd(), filter);
 }
 
 // The update check runs on a thread of its own, started as the last step;
@@ -196,13 +186,7 @@ void CLumivaneDlg::OnCancel()
 
 LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == m_uTaskbarCreated && msg != 0) {
-        // The shell was restarted: the icon has to be added again. A shell
-        // that still holds it refuses the add, so it goes first.
-        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
-        ::Shell_NotifyIconW(NIM_ADD, &m_nid);
-        return 0;
-    }
+    if (m_trayIcon.OnShellRestart(msg)) return 0;
     if (msg == m_uExitRequest && msg != 0) {
         // The setup or the uninstaller asks us to end. Posted, so that its
         // broadcast gets its answer before this process goes away.
@@ -210,11 +194,13 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     LRESULT watched = 0;
-    if (m_fullScreenPause.OnMessage(msg, wp, lp, watched)) return watched;
+    if (m_fullScreenWatch.OnMessage(msg, wp, lp, watched)) return watched;
     if (m_displayWatch.OnMessage(msg, wp, lp, watched)) return watched;
     switch (msg) {
     case WM_TRAYNOTIFY:     return OnTrayNotify(wp, lp);
-    case WM_TIMER:          OnAutoHideTimer(); break;
+    case WM_TIMER:
+        if (wp == kTimerAutoHide) OnAutoHideTimer();
+        break;
     case WM_SYSCOMMAND:
         if ((wp & kSysCommandMask) == IDM_ABOUTBOX) { CAboutDlg().DoModal(); return 0; }
         break;
@@ -224,12 +210,12 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp));
     case WM_NCHITTEST:      return widgets::BodyAsCaption(fw::Dialog::WindowProc(msg, wp, lp));
     case WM_RAMP_REFUSED:   ShowRefusedBalloon(static_cast<int>(wp)); return 0;
-    case WM_QUERYENDSESSION: RestoreBaseRamp(); return TRUE;
+    case WM_QUERYENDSESSION: Level().SessionEnding(); return TRUE;
     case WM_ENDSESSION:     OnEndSession(wp != FALSE); return 0;
     case WM_DESTROY:
-        m_fullScreenPause.Stop();
+        m_fullScreenWatch.Stop();
         m_displayWatch.Stop();
-        ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+        m_trayIcon.Remove();
         break;
     }
     return fw::Dialog::WindowProc(msg, wp, lp);
@@ -315,8 +301,8 @@ void CLumivaneDlg::ToggleAutoStart()
 
 void CLumivaneDlg::Exit()
 {
-    RestoreBaseRamp();
-    ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    Level().Exit();
+    m_trayIcon.Remove();
     std::exit(0);
 }
 
@@ -326,19 +312,21 @@ void CLumivaneDlg::Exit()
 void CLumivaneDlg::OnEndSession(bool ending)
 {
     if (!ending) {
-        m_pForm1->ReapplyLevel();
+        Level().SessionGoesOn();
         return;
     }
-    RestoreBaseRamp();
+    Level().Exit();
     ::EndDialog(hwnd(), IDCANCEL);
 }
 
 void CLumivaneDlg::ShowRefusedBalloon(int appliedLevel)
 {
-    NOTIFYICONDATAW balloon = m_nid;
-    balloon.uFlags = NIF_INFO;
-    balloon.dwInfoFlags = NIIF_INFO;
-    ::lstrcpynW(balloon.szInfoTitle, kRefusedTitle, ARRAYSIZE(balloon.szInfoTitle));
-    ::swprintf(balloon.szInfo, ARRAYSIZE(balloon.szInfo), kRefusedFormat, appliedLevel);
-    ::Shell_NotifyIconW(NIM_MODIFY, &balloon);
+    wchar_t text[64] = {};
+    ::swprintf(text, ARRAYSIZE(text), kRefusedFormat, appliedLevel);
+    m_trayIcon.ShowBalloon(kRefusedTitle, text);
+}
+
+CLevelState& CLumivaneDlg::Level()
+{
+    return m_pForm1->Filter().State();
 }

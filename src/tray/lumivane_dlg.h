@@ -9,10 +9,12 @@
 #include <shellapi.h>
 
 #include "filter/display_watch.h"
-#include "filter/full_screen_pause.h"
+#include "filter/full_screen_watch.h"
+#include "filter/level_state.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/handle.h"
+#include "tray/tray_icon.h"
 #include "widgets/image_button.h"
 
 class Form1;
@@ -20,8 +22,6 @@ class Form2;
 
 // The tray icon's callback message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 101;
-// A display refused the level asked for; WPARAM is the level applied.
-constexpr UINT WM_RAMP_REFUSED = WM_USER + 102;
 
 class CLumivaneDlg : public fw::Dialog {
 public:
@@ -63,6 +63,7 @@ private:
     [[noreturn]] void Exit();
     void OnEndSession(bool ending);
     void ShowRefusedBalloon(int appliedLevel);
+    CLevelState& Level();
 
     fw::Bitmap m_bmpMask;
     HICON m_hIcon;
@@ -73,13 +74,12 @@ private:
     BOOL m_bPopupPlaced = FALSE;
     fw::UniqueHandle<HMENU, ::DestroyMenu> m_menuTray;
     BOOL m_bAutoStart = FALSE;
-    NOTIFYICONDATAW m_nid{};
+    CTrayIcon m_trayIcon;
     widgets::CCGdipButton m_btnClose;
     fw::Window m_stcWarning;
     // Lives as long as the process, like the window that shows it.
     HFONT m_hWarningFont = nullptr;
-    UINT m_uTaskbarCreated = 0;
     UINT m_uExitRequest = 0;
     CDisplayWatch m_displayWatch;
-    CFullScreenPause m_fullScreenPause;
+    CFullScreenWatch m_fullScreenWatch;
 };

@@ -114,37 +114,4 @@ TEST_F(TableTest, CompoundsOnAnAlreadyAttenuatedBase)
     EXPECT_EQ(again[100].red[255], 53082);   // 58981 * 0.9 = 53082.9, cut
 }
 
-// The process-wide stores, in the order the program uses them, misuse
-// included: a table built before any base is kept, and a second base.
-TEST(ProcessRampTable, KeepsTheFirstBaseAndBuildsItsTableOnce)
-{
-    EXPECT_FALSE(IsRampTableBuilt());
-    BuildRampTable();  // no base kept yet (a failed capture): nothing to build from
-    EXPECT_FALSE(IsRampTableBuilt());
-    const GammaRamp zero{};
-    for (int level : {0, 40, 100})
-        EXPECT_EQ(std::memcmp(&RampTableRow(level), &zero, sizeof zero), 0) << level;
-
-    const GammaRamp first = RandomRamp(11);
-    EXPECT_TRUE(KeepBaseRamp(first));
-    EXPECT_FALSE(IsRampTableBuilt());
-    BuildRampTable();
-    EXPECT_TRUE(IsRampTableBuilt());
-
-    // Neither a later capture nor a second build changes the base or the table.
-    EXPECT_FALSE(KeepBaseRamp(RandomRamp(12)));
-    BuildRampTable();
-    EXPECT_EQ(std::memcmp(&BaseRamp(), &first, sizeof first), 0);
-
-    RampTable expected{};
-    BuildRampTable(first, expected);
-    struct Case {
-        int asked, row;
-    };
-    constexpr Case kCases[] = {{0, 0}, {40, 40}, {100, 100}, {-5, 0}, {150, 100}};
-    for (auto [asked, row] : kCases)
-        EXPECT_EQ(std::memcmp(&RampTableRow(asked), &expected[row], sizeof(GammaRamp)), 0)
-            << "asked " << asked;
-}
-
 }  // namespace

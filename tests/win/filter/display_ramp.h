@@ -48,3 +48,12 @@ inline std::string RampDifference(const GammaRamp& shown, const GammaRamp& expec
     }
     return {};
 }
+
+// Row `level` of the table built from the identity ramp.
+inline GammaRamp IdentityRow(int level)
+{
+    static RampTable table;
+    static const bool built = (BuildRampTable(IdentityRamp(), table), true);
+    (void)built;
+    return table[level];
+}

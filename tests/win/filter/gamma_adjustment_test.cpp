@@ -1,103 +1,109 @@
-// Needs a display with a gamma ramp (the Xorg dummy display).
+// The level state over the real display: the ramps it captures and writes
+// through GDI, read back with GetDeviceGammaRamp. Needs a display with a
+// gamma ramp (the Xorg dummy display).
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "display_ramp.h"
+#include "filter/crash_restore.h"
 #include "filter/gamma_adjustment.h"
 
 namespace {
 
-class GammaAdjustmentTest : public ::testing::Test {
+class ScreenFilterTest : public ::testing::Test {
 protected:
     // A known base, and the display left as it was found.
     void SetUp() override { WriteDisplayRamp(IdentityRamp()); }
     void TearDown() override { WriteDisplayRamp(IdentityRamp()); }
 
-    static void CaptureAndBuild()
+    void Start()
     {
-        ASSERT_TRUE(CaptureBaseRamp()) << "run this on a display with a gamma ramp";
-        BuildRampTable();
+        filter.Start(40, std::nullopt);
+        ASSERT_FALSE(filter.State().Displays().empty()) << "run this on a display with a gamma ramp";
     }
+    CLevelState& State() { return filter.State(); }
+
+    CScreenFilter filter;
 };
 
-TEST_F(GammaAdjustmentTest, CapturesTheDisplayRampAsTheBase)
+TEST_F(ScreenFilterTest, CapturesTheDisplayRampAsTheBase)
 {
-    CaptureAndBuild();
+    Start();
     const GammaRamp identity = IdentityRamp();
-    EXPECT_EQ(std::memcmp(&BaseRamp(), &identity, sizeof identity), 0);
-    EXPECT_TRUE(IsRampTableBuilt());
+    EXPECT_EQ(std::memcmp(&State().Displays().front().base, &identity, sizeof identity), 0);
     EXPECT_NE(CGammaAdjustment::Existing(), nullptr);
 }
 
-TEST_F(GammaAdjustmentTest, EveryLevelPutsItsRowOnTheDisplay)
+TEST_F(ScreenFilterTest, EveryLevelPutsItsRowOnTheDisplay)
 {
-    CaptureAndBuild();
+    Start();
     struct Case {
         int level, row;
     };
     // Out-of-range levels are limited to the table.
     constexpr Case kCases[] = {{40, 40}, {1, 1}, {100, 100}, {0, 0}, {73, 73}, {150, 100}, {-5, 0}};
     for (auto [level, row] : kCases) {
-        ApplyFilterLevel(level);
-        EXPECT_EQ(RampDifference(ReadDisplayRamp(), RampTableRow(row)), "") << "level " << level;
+        State().HandLevel(level, false);
+        EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRow(row)), "") << "level " << level;
     }
-    ApplyFilterLevel(40);
+    State().HandLevel(40, false);
     const GammaRamp shown = ReadDisplayRamp();
     EXPECT_EQ(shown.red[255] >> 8, 62913 >> 8);
     EXPECT_EQ(shown.green[255] >> 8, 58981 >> 8);
     EXPECT_EQ(shown.blue[255] >> 8, 52428 >> 8);
 }
 
-TEST_F(GammaAdjustmentTest, RestorePutsTheBaseBack)
+TEST_F(ScreenFilterTest, ExitPutsTheBaseBackAndWritesNothingAfter)
 {
-    CaptureAndBuild();
-    ApplyFilterLevel(100);
-    ASSERT_NE(RampDifference(ReadDisplayRamp(), BaseRamp()), "");
-    RestoreBaseRamp();
+    Start();
+    State().HandLevel(100, false);
+    ASSERT_NE(RampDifference(ReadDisplayRamp(), IdentityRamp()), "");
+    State().Exit();
     const GammaRamp shown = ReadDisplayRamp();
-    EXPECT_EQ(std::memcmp(&shown, &BaseRamp(), sizeof shown), 0);
-}
-
-// The base is what the display carried at the first capture: a capture
-// repeated later, with our own tint on the display, must not become the
-// base, or the table and Exit would compound that tint.
-TEST_F(GammaAdjustmentTest, ALaterCaptureKeepsTheFirstBase)
-{
-    CaptureAndBuild();
-    const GammaRamp row40 = RampTableRow(40);
-    ApplyFilterLevel(40);
-    EXPECT_TRUE(CaptureBaseRamp());
-    BuildRampTable();
-
-    EXPECT_EQ(RampDifference(BaseRamp(), IdentityRamp()), "");
-    EXPECT_EQ(std::memcmp(&RampTableRow(40), &row40, sizeof row40), 0);
-    RestoreBaseRamp();
-    EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRamp()), "");
+    const GammaRamp identity = IdentityRamp();
+    EXPECT_EQ(std::memcmp(&shown, &identity, sizeof shown), 0);
+    State().HandLevel(60, true);
+    filter.RefreshDisplays();
+    EXPECT_EQ(RampDifference(ReadDisplayRamp(), identity), "");
 }
 
 // Another program's ramp (here: the identity written by the test) is
-// replaced by ours only when the displays are checked or an event asks for
-// the level again; a display change keeps the base captured at start.
-TEST_F(GammaAdjustmentTest, ResetRampsGetTheLevelBackAndRestoreEndsThat)
+// replaced by ours when the displays are checked or an event asks for the
+// level again; a display change keeps the base captured at start, which
+// now shows our own tint.
+TEST_F(ScreenFilterTest, ResetRampsGetTheLevelBackUnlessTheFilterIsOff)
 {
-    CaptureAndBuild();
-    ApplyFilterLevel(40);
-    EXPECT_FALSE(ReassertFilterLevel());  // our row is on the display
-
-    for (void (*event)() : {+[] { ReassertFilterLevel(); }, &ReapplyFilterLevel, &RefreshDisplays}) {
+    Start();
+    State().HandLevel(40, false);
+    for (auto event : {+[](CScreenFilter& f) { f.State().Check(); }, +[](CScreenFilter& f) { f.State().PutBack(); },
+                       +[](CScreenFilter& f) { f.RefreshDisplays(); }}) {
         WriteDisplayRamp(IdentityRamp());
-        event();
-        EXPECT_EQ(RampDifference(ReadDisplayRamp(), RampTableRow(40)), "");
+        event(filter);
+        EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRow(40)), "");
     }
-    EXPECT_EQ(RampDifference(BaseRamp(), IdentityRamp()), "");
+    EXPECT_EQ(RampDifference(State().Displays().front().base, IdentityRamp()), "");
 
-    RestoreBaseRamp();
-    const GammaRamp other = RampTableRow(10);
+    State().ToggleOff();
+    const GammaRamp other = IdentityRow(10);
     WriteDisplayRamp(other);
-    ReapplyFilterLevel();
-    EXPECT_FALSE(ReassertFilterLevel());
+    State().PutBack();
+    State().Check();
     EXPECT_EQ(RampDifference(ReadDisplayRamp(), other), "");  // the filter is off: left alone
+}
+
+// What the crash handlers write comes from the copy kept apart, which
+// survives the state that made it.
+TEST_F(ScreenFilterTest, TheCrashCopyPutsTheBasesBackAfterTheStateIsGone)
+{
+    {
+        CScreenFilter gone;
+        gone.Start(40, std::nullopt);
+        gone.State().HandLevel(70, false);
+        ASSERT_EQ(RampDifference(ReadDisplayRamp(), IdentityRow(70)), "");
+    }
+    RestoreKeptBases();
+    EXPECT_EQ(RampDifference(ReadDisplayRamp(), IdentityRamp()), "");
 }
 
 }  // namespace

@@ -14,14 +14,6 @@ std::wstring ProfileRoot()
 
 }  // namespace
 
-std::string ConfPath()
-{
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::string path = exe;
-    return path.substr(0, path.rfind('\\') + 1) + "conf.ini";
-}
-
 void RemoveConf()
 {
     ::DeleteFileA(ConfPath().c_str());

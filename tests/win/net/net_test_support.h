@@ -7,11 +7,12 @@
 
 #include <string>
 
+#include "conf_beside_exe.h"
 #include "framework/app.h"
 
 namespace nettest {
 
-std::string ConfPath();
+using lumi_test::ConfPath;
 void RemoveConf();
 
 // An application object with the program's registry key, so that the net

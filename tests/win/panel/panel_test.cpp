@@ -10,15 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "filter/display_ramp.h"
-#include "filter/ramp_table.h"
-#include "framework/app.h"
 #include "gdiplus_environment.h"
-#include "message_pump.h"
-#include "panel/form1.h"
-#include "panel/form2.h"
-#include "resource.h"
-#include "settings/keys.h"
+#include "panel_fixture.h"
 
 namespace {
 
@@ -41,70 +34,9 @@ void ExpectTip(const Form2& tip, const TipState& expected)
     EXPECT_EQ(tip.m_bHidden, expected.hidden);
 }
 
-// The panel and the tip as the host creates them, over a display that
-// carries the identity ramp, with a profile of the test's own.
-class PanelTest : public ::testing::Test {
+class PanelTest : public lumi_test::PanelFixture {
 protected:
-    void SetUp() override
-    {
-        CleanProfile();
-        app.SetRegistryKey(kTestKey);
-        WriteDisplayRamp(IdentityRamp());
-    }
-
-    void TearDown() override
-    {
-        for (fw::Window* w : {static_cast<fw::Window*>(form1.get()), static_cast<fw::Window*>(form2.get())})
-            if (w && w->hwnd()) ::DestroyWindow(w->hwnd());
-        g_pForm1 = nullptr;
-        g_pForm2 = nullptr;
-        WriteDisplayRamp(IdentityRamp());
-        CleanProfile();
-    }
-
-    static void CleanProfile() { ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kTestKey).c_str()); }
-
-    void Start()
-    {
-        form1 = std::make_unique<Form1>();
-        ASSERT_TRUE(form1->Create(IDD_FORM1));
-        form2 = std::make_unique<Form2>();
-        ASSERT_TRUE(form2->Create(IDD_FORM2));
-        g_pForm1 = form1.get();
-        g_pForm2 = form2.get();
-        ::ShowWindow(*form1, SW_SHOWNORMAL);
-        Pump();
-    }
-
-    std::optional<int> SavedPos() const
-    {
-        DWORD value = 0, size = sizeof value;
-        if (::RegGetValueW(HKEY_CURRENT_USER, app.SectionKeyPath(settings::kProfileSection).c_str(), settings::kPos,
-                           RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-            return std::nullopt;
-        return static_cast<int>(value);
-    }
-
-    void SetSavedPos(int level) { app.WriteProfileInt(settings::kProfileSection, settings::kPos, level); }
-
-    HWND Slider() const { return ::GetDlgItem(*form1, IDC_LEVEL_SLIDER); }
-
-    // Lets the start-up fade finish, so that only the panel writes ramps.
-    void FinishFade()
-    {
-        for (int i = 0; i < 100 && form1->FadeRunning(); ++i) Pump(100);
-        ASSERT_FALSE(form1->FadeRunning());
-    }
-
-    void ExpectDisplayAtLevel(int level)
-    {
-        const std::string difference = RampDifference(ReadDisplayRamp(), RampTableRow(level));
-        EXPECT_TRUE(difference.empty()) << "level " << level << ": " << difference;
-    }
-
-    fw::App app;
-    std::unique_ptr<Form1> form1;
-    std::unique_ptr<Form2> form2;
+    PanelTest() : PanelFixture(kTestKey) {}
 };
 
 TEST_F(PanelTest, NoUsableSavedLevelStoresFortyAndShowsItsAngle)

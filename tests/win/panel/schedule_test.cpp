@@ -12,16 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "filter/display_ramp.h"
-#include "filter/ramp_table.h"
-#include "framework/app.h"
-#include "message_pump.h"
-#include "panel/form1.h"
-#include "panel/form2.h"
+#include "conf_beside_exe.h"
 #include "panel/level_mapping.h"
-#include "resource.h"
+#include "panel_fixture.h"
 #include "schedule/clock.h"
-#include "settings/keys.h"
 
 namespace {
 
@@ -35,14 +29,7 @@ constexpr Seconds kHour = 60 * kMinute;
 constexpr Seconds kNoon = 1774008000;
 
 using lumi_test::Pump;
-
-std::string ConfPath()
-{
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::string path = exe;
-    return path.substr(0, path.rfind('\\') + 1) + "conf.ini";
-}
+using lumi_test::ConfPath;
 
 // "HH:MM" of the local time at `t`.
 std::string LocalClock(Seconds t)
@@ -55,29 +42,22 @@ std::string LocalClock(Seconds t)
     return text;
 }
 
-class ScheduleTest : public ::testing::Test {
+class ScheduleTest : public lumi_test::PanelFixture {
 protected:
+    ScheduleTest() : PanelFixture(kTestKey) {}
+
     void SetUp() override
     {
-        CleanProfile();
-        app.SetRegistryKey(kTestKey);
-        WriteDisplayRamp(IdentityRamp());
+        PanelFixture::SetUp();
         SetNow(kNoon);
     }
 
     void TearDown() override
     {
-        for (fw::Window* w : {static_cast<fw::Window*>(form1.get()), static_cast<fw::Window*>(form2.get())})
-            if (w && w->hwnd()) ::DestroyWindow(w->hwnd());
-        g_pForm1 = nullptr;
-        g_pForm2 = nullptr;
+        PanelFixture::TearDown();
         schedule::SetNowForTesting(std::nullopt);
         ::DeleteFileA(ConfPath().c_str());
-        WriteDisplayRamp(IdentityRamp());
-        CleanProfile();
     }
-
-    static void CleanProfile() { ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kTestKey).c_str()); }
 
     // A night from 20:00 to 22:00 local time of the test's day (2 hours
     // either side of noon UTC, shifted into local time), at level 70, day 10.
@@ -109,44 +89,14 @@ protected:
         }
     }
 
-    void Start()
-    {
-        form1 = std::make_unique<Form1>();
-        ASSERT_TRUE(form1->Create(IDD_FORM1));
-        form2 = std::make_unique<Form2>();
-        ASSERT_TRUE(form2->Create(IDD_FORM2));
-        g_pForm1 = form1.get();
-        g_pForm2 = form2.get();
-        ::ShowWindow(*form1, SW_SHOWNORMAL);
-        Pump();
-    }
-
-    void FinishFade()
-    {
-        for (int i = 0; i < 100 && form1->FadeRunning(); ++i) Pump(100);
-        ASSERT_FALSE(form1->FadeRunning());
-    }
-
     // The display, the knob and the tip's content all show `level`.
     void ExpectFollowing(int level)
     {
-        const std::string difference = RampDifference(ReadDisplayRamp(), RampTableRow(level));
-        EXPECT_TRUE(difference.empty()) << "level " << level << ": " << difference;
+        ExpectDisplayAtLevel(level);
         EXPECT_EQ(panel::LevelFromAngle(form1->KnobAngle()), panel::LevelFromAngle(panel::AngleFromLevel(level)));
         EXPECT_EQ(form1->Level(), level);
     }
 
-    void ExpectBaseRamp()
-    {
-        const std::string difference = RampDifference(ReadDisplayRamp(), IdentityRamp());
-        EXPECT_TRUE(difference.empty()) << difference;
-    }
-
-    HWND Slider() const { return ::GetDlgItem(*form1, IDC_LEVEL_SLIDER); }
-
-    fw::App app;
-    std::unique_ptr<Form1> form1;
-    std::unique_ptr<Form2> form2;
 };
 
 TEST_F(ScheduleTest, StartFadesToTheScheduledLevelNotTheSavedOne)

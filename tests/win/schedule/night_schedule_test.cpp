@@ -10,20 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "conf_beside_exe.h"
 #include "schedule/clock.h"
 #include "schedule/night_schedule.h"
+#include "schedule/one_hour_pause.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
 
 namespace {
 
-std::string ConfPath()
-{
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::string path = exe;
-    return path.substr(0, path.rfind('\\') + 1) + "conf.ini";
-}
+using lumi_test::ConfPath;
 
 std::string FileText()
 {

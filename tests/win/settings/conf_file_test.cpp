@@ -8,18 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "conf_beside_exe.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
 
 namespace {
 
-std::string ConfPath()
-{
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string path = exe;
-    return path.substr(0, path.rfind('\\') + 1) + "conf.ini";
-}
+using lumi_test::ConfPath;
 
 class ConfFileTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "filter/full_screen_pause.h"
+#include "filter/full_screen_watch.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ constexpr UINT kCheckPeriodMs = 1000;
 constexpr UINT kSettleMs = 500;
 
 // One watch per process: the WinEvent callback carries no context.
-CFullScreenPause* g_pActive = nullptr;
+CFullScreenWatch* g_pActive = nullptr;
 
 struct Coverage {
     ForegroundWindow window;
@@ -47,13 +47,14 @@ std::vector<std::wstring> DisplaysFilledBy(HWND window)
 
 }  // namespace
 
-void CFullScreenPause::Start(HWND owner)
+void CFullScreenWatch::Start(HWND owner, CScreenFilter& filter)
 {
     m_owner = owner;
+    m_filter = &filter;
     g_pActive = this;
     // Out of context: the callbacks run on this thread's message loop.
     const auto hook = [](DWORD event) {
-        return Hook(::SetWinEventHook(event, event, nullptr, &CFullScreenPause::OnWinEvent, 0, 0,
+        return Hook(::SetWinEventHook(event, event, nullptr, &CFullScreenWatch::OnWinEvent, 0, 0,
                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
     };
     m_foregroundHook = hook(EVENT_SYSTEM_FOREGROUND);
@@ -65,23 +66,26 @@ void CFullScreenPause::Start(HWND owner)
     CheckForeground();
 }
 
-void CFullScreenPause::Stop()
+void CFullScreenWatch::Stop()
 {
     if (!m_owner) return;
     m_foregroundHook.reset();
     m_minimizeHook.reset();
     m_destroyHook.reset();
     m_createHook.reset();
+    m_locationHook.reset();
+    m_locationProcess = 0;
+    m_front = nullptr;
     ::KillTimer(m_owner, kTimerFullScreenCheck);
     ::KillTimer(m_owner, kTimerFullScreenSettle);
-    // A paused display stays paused: the watch stops as the program ends,
+    // A display given to a full-screen window stays so: the watch stops as the program ends,
     // and the program in front keeps its display.
-    m_pausedWindow = nullptr;
+    m_fullScreenWindow = nullptr;
     if (g_pActive == this) g_pActive = nullptr;
     m_owner = nullptr;
 }
 
-bool CFullScreenPause::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
+bool CFullScreenWatch::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
 {
     if (!m_owner) return false;
     switch (msg) {
@@ -100,20 +104,24 @@ bool CFullScreenPause::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result)
     return false;
 }
 
-void CALLBACK CFullScreenPause::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+void CALLBACK CFullScreenWatch::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
                                            LONG child, DWORD, DWORD)
 {
     if (g_pActive && object == OBJID_WINDOW && child == CHILDID_SELF)
         g_pActive->OnWindowEvent(event, window);
 }
 
-void CFullScreenPause::OnWindowEvent(DWORD event, HWND window)
+void CFullScreenWatch::OnWindowEvent(DWORD event, HWND window)
 {
     switch (event) {
+    case EVENT_OBJECT_LOCATIONCHANGE:
+        // Only the front window's own moves; its children move with it.
+        if (window != m_front) return;
+        break;
     case EVENT_SYSTEM_MINIMIZESTART:
     case EVENT_OBJECT_DESTROY:
         // Told while the window may still be in front: its going is enough.
-        if (window == m_pausedWindow) Resume();
+        if (window == m_fullScreenWindow) Resume();
         return;
     case EVENT_SYSTEM_FOREGROUND:
         if (!m_bForegroundEventsSeen) {
@@ -130,24 +138,41 @@ void CFullScreenPause::OnWindowEvent(DWORD event, HWND window)
     CheckForeground();
 }
 
-void CFullScreenPause::CheckForeground()
+void CFullScreenWatch::CheckForeground()
 {
     const HWND front = ::GetForegroundWindow();
+    WatchLocationOf(front);
     const std::vector<std::wstring> filled = DisplaysFilledBy(front);
-    PauseFilterOn(filled);
-    const HWND paused = filled.empty() ? nullptr : front;
-    // Set once per pause: setting it again would restart its period, and a
-    // stream of events could then hold it off.
-    if (!paused || m_bForegroundEventsSeen)
+    m_filter->State().GiveToFullScreen(filled);
+    const HWND fullScreen = filled.empty() ? nullptr : front;
+    // Set once per full-screen window: setting it again would restart its
+    // period, and a stream of events could then hold it off.
+    if (!fullScreen || m_bForegroundEventsSeen)
         ::KillTimer(m_owner, kTimerFullScreenCheck);
-    else if (!m_pausedWindow)
+    else if (!m_fullScreenWindow)
         ::SetTimer(m_owner, kTimerFullScreenCheck, kCheckPeriodMs, nullptr);
-    m_pausedWindow = paused;
+    m_fullScreenWindow = fullScreen;
 }
 
-void CFullScreenPause::Resume()
+// One hook on the process in front, kept while it stays there: its window
+// events reach us without any polling, and nothing runs while it is still.
+void CFullScreenWatch::WatchLocationOf(HWND front)
 {
-    PauseFilterOn({});
-    m_pausedWindow = nullptr;
+    m_front = front;
+    DWORD process = 0;
+    if (front) ::GetWindowThreadProcessId(front, &process);
+    if (process == ::GetCurrentProcessId()) process = 0;
+    if (process == m_locationProcess) return;
+    m_locationProcess = process;
+    m_locationHook.reset(process ? ::SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE,
+                                                     nullptr, &CFullScreenWatch::OnWinEvent, process, 0,
+                                                     WINEVENT_OUTOFCONTEXT)
+                                 : nullptr);
+}
+
+void CFullScreenWatch::Resume()
+{
+    m_filter->State().GiveToFullScreen({});
+    m_fullScreenWindow = nullptr;
     ::KillTimer(m_owner, kTimerFullScreenCheck);
 }
