@@ -5,6 +5,7 @@ Wine itself sends no power, session or foreground events: they are sent or
 posted to the program's windows as Windows would (message_probe), and a
 real WM_DISPLAYCHANGE comes from a Wine process setting the display mode.
 """
+import shutil
 import time
 
 import pytest
@@ -169,11 +170,19 @@ def test_a_display_that_refuses_strong_rows_gets_the_strongest_it_takes_and_one_
     # The pointer away from the tray icon, whose hover tip is no balloon.
     width, height = display.screen_size()
     x11.pointer(width // 2, height // 2, display=display)
-    # The displays refuse every row stronger than 62 (the seam of the real exe).
-    weakest_blue = gamma.row(gamma.IDENTITY, 62)[2][255]
+    # The displays refuse every row stronger than 62: the variable is read by
+    # a test build of the program only.
+    refuse = {"LUMIVANE_TEST_REFUSE_BLUE_BELOW": str(gamma.row(gamma.IDENTITY, 62)[2][255])}
     exe_dir.write_conf(app.server_conf(http_server.url))
     lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", 70)
-    lumivane.start(env={"LUMIVANE_TEST_REFUSE_BLUE_BELOW": str(weakest_blue)})
+    shipped = lumivane.start(env=refuse)
+    Program(lumivane, display).wait_shown(PANEL_SIZE)
+    wait_level(display, 70)  # the shipped program ignores the variable
+    shipped.stop()
+    gamma.reset_identity(display)
+
+    shutil.copy2(require(tool_exe("lumivane_refusing"), "lumivane_refusing.exe"), exe_dir.exe)
+    lumivane.start(env=refuse)
     program = Program(lumivane, display)
     program.wait_shown(PANEL_SIZE)
     wait_level(display, 62)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gdiplus_environment.h"
+#include "panel/level_mapping.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -170,6 +171,69 @@ TEST_F(PanelTest, TipStaysUntil800msAfterTheLastChange)
     ASSERT_NE(pixels, nullptr);
     for (int i = 0; i < Form2::kSize.cx * Form2::kSize.cy; ++i)
         ASSERT_EQ(pixels[i], 0u) << "pixel " << i % Form2::kSize.cx << "," << i / Form2::kSize.cx;
+}
+
+// A level set by hand during the start-up fade ends it: the next ticks
+// neither overwrite it nor flicker back to the fade's own level.
+TEST_F(PanelTest, AHandLevelDuringTheFadeEndsIt)
+{
+    SetSavedPos(80);
+    Start();
+    Pump(450);  // two ticks: the fade stands low
+    ASSERT_TRUE(form1->FadeRunning());
+    ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    Pump();
+    EXPECT_FALSE(form1->FadeRunning());
+    const int wheeled = panel::LevelFromAngle(form1->KnobAngle());
+    Pump(1000);  // five more ticks' time
+    ExpectDisplayAtLevel(wheeled);
+    EXPECT_EQ(SavedPos(), 80);  // the wheel saves nothing
+}
+
+// Alt+End "off", then the pause and its end: the level fades back in and the
+// filter is on, so one Alt+End turns it off again and one turns it on with
+// the knob at the level shown.
+TEST_F(PanelTest, OffThenThePauseLeavesTheFilterOnAndOneAltEndTogglesIt)
+{
+    constexpr WPARAM kAltEnd = 3;
+    SetSavedPos(60);
+    Start();
+    FinishFade();
+    ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);  // unsaved
+    Pump();
+    ::SendMessageW(*form1, WM_HOTKEY, kAltEnd, 0);
+    ExpectBaseRamp();
+    EXPECT_EQ(form2->m_nLevel, 0);
+    form1->TogglePause();
+    form1->TogglePause();
+    FinishFade();
+    const int level = form1->Level();
+    ExpectDisplayAtLevel(level);
+    ::SendMessageW(*form1, WM_HOTKEY, kAltEnd, 0);
+    ExpectBaseRamp();
+    ::SendMessageW(*form1, WM_HOTKEY, kAltEnd, 0);
+    Pump();
+    ExpectDisplayAtLevel(60);
+    EXPECT_EQ(form1->KnobAngle(), panel::AngleFromLevel(60));
+    EXPECT_EQ(form2->m_nLevel, 60);
+}
+
+// Every write failing (a locked desktop, a display turned off) is no
+// refusal: no notice, nothing held back; the level arrives when the display
+// can be written again and an event asks for it.
+TEST_F(PanelTest, FailedWritesAreNoRefusalAndTheLevelArrivesLater)
+{
+    SetSavedPos(50);
+    Start();
+    FinishFade();
+    SetRampWriteCheckForTesting([](const GammaRamp&) { return false; });
+    ::SendMessageW(Slider(), WM_KEYDOWN, VK_END, 0);
+    Pump();
+    ExpectDisplayAtLevel(50);
+    SetRampWriteCheckForTesting({});
+    for (const DisplayRamps& d : form1->Filter().State().Displays()) EXPECT_EQ(d.strongestAccepted, 100);
+    form1->Filter().State().PutBack();  // the session is unlocked
+    ExpectDisplayAtLevel(100);
 }
 
 }  // namespace
