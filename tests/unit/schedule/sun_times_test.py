@@ -206,32 +206,32 @@ class SunTimes(unittest.TestCase):
         # The ephemeris is sampled while the plans are walked.
         skies = [Sky(lat, lon).changes(YEAR_START, YEAR_END) for lat, lon in GRID]
         walks, current = [], []
-        for line in cli.stdout:
-            if line.strip() == "end":
-                walks.append(current)
-                current = []
-            else:
-                t, level = line.split()
-                self.assertNotEqual(t, "stuck", line)
-                current.append((int(t), int(level)))
+        with cli.stdout:
+            for line in cli.stdout:
+                if line.strip() == "end":
+                    walks.append(current)
+                    current = []
+                else:
+                    self.assertNotIn("stuck", line)
+                    t, level = line.split()
+                    current.append((int(t), int(level)))
         self.assertEqual(cli.wait(), 0)
         self.assertEqual(len(walks), len(requests))
 
-        report = []
+        longest = {}
         for i, (lat, lon) in enumerate(GRID):
             sun_up, sun_changes = skies[i]
             for j, transition in enumerate(TRANSITIONS):
                 plan = walks[i * len(TRANSITIONS) + j]
                 length, at, level = longest_disagreement(sun_up, sun_changes, plan, YEAR_START, YEAR_END)
-                allowed = transition * MINUTE / 2 + TOLERANCE_MINUTES * MINUTE
                 when = datetime.datetime.utcfromtimestamp(at).strftime("%Y-%m-%d %H:%M:%S")
-                report.append((length, f"{lat:+.2f} {lon:+.2f}, transition {transition}: "
-                                       f"{length / MINUTE:.1f} min from {when} UTC (plan {level})"))
+                line = f"{lat:+.2f} {lon:+.2f}: {length / MINUTE:.1f} min from {when} UTC (plan {level})"
+                longest[transition] = max(longest.get(transition, (0, "none at all")), (length, line))
                 with self.subTest(lat=lat, lon=lon, transition=transition):
-                    self.assertLessEqual(length, allowed, report[-1][1])
-        print("\nlongest disagreements with the sun:", file=sys.stderr)
-        for _, line in sorted(report, reverse=True)[:6]:
-            print("  " + line, file=sys.stderr)
+                    allowed = transition * MINUTE / 2 + TOLERANCE_MINUTES * MINUTE
+                    self.assertLessEqual(length, allowed, line)
+        for transition, (_, line) in sorted(longest.items()):
+            print(f"\nlongest disagreement with the sun, transition {transition}: {line}", file=sys.stderr)
 
 
 if __name__ == "__main__":
