@@ -87,8 +87,10 @@ Transitions TransitionsAround(const Settings& settings, Seconds now, const TimeZ
 //     level = LevelDuring(back, now);   // until back.start + back.duration
 //     timer = NextStep(back, now);      // then PlanAt again
 //
-// With a transition of 0 the duration is 0: the caller uses a short fade of
-// its own from `h` to `handOver.to`. With no boundary ahead (nightStart
+// Keep `handOver` from the plan taken when the level was set by hand: from
+// the boundary on, plans look at the boundary after it. With a transition
+// of 0 the duration is 0: the caller uses a short fade of its own from `h`
+// to `handOver.to`. With no boundary ahead (nightStart
 // equal to nightEnd, no night at all) `nextBoundary` is kNever.
 struct Plan {
     int level;             // the level the schedule asks for at `now`
