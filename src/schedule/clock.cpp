@@ -11,16 +11,27 @@ constexpr ULONGLONG kSecondsFrom1601To1970 = 11644473600ULL;
 
 std::optional<Seconds> g_testNow;
 
-FILETIME FileTimeOf(Seconds when)
-{
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(when) + kSecondsFrom1601To1970) * kTicksPerSecond;
-    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
 Seconds SecondsOf(const FILETIME& ft)
 {
     const ULONGLONG ticks = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return static_cast<Seconds>(ticks / kTicksPerSecond) - static_cast<Seconds>(kSecondsFrom1601To1970);
+}
+
+ZoneDate DateOf(const SYSTEMTIME& t)
+{
+    return {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+// The rules of the current zone for `year`; the zone's current rules when
+// Windows keeps none for that year.
+ZoneRules RulesForYear(int year)
+{
+    TIME_ZONE_INFORMATION zone{};
+    if (year < 1601 || year > 30827 || !::GetTimeZoneInformationForYear(static_cast<USHORT>(year), nullptr, &zone)) {
+        if (::GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) return {};
+    }
+    return {static_cast<int>(zone.Bias), static_cast<int>(zone.StandardBias), static_cast<int>(zone.DaylightBias),
+            DateOf(zone.StandardDate), DateOf(zone.DaylightDate)};
 }
 
 }  // namespace
@@ -33,15 +44,14 @@ Seconds Now()
     return SecondsOf(ft);
 }
 
+TimeZone SystemTimeZone()
+{
+    return TimeZone(RulesForYear);
+}
+
 int UtcOffsetMinutes(Seconds when)
 {
-    const FILETIME utc = FileTimeOf(when);
-    SYSTEMTIME utcTime{}, localTime{};
-    FILETIME local{};
-    if (!::FileTimeToSystemTime(&utc, &utcTime) || !::SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &localTime) ||
-        !::SystemTimeToFileTime(&localTime, &local))
-        return 0;
-    return static_cast<int>((SecondsOf(local) - when) / 60);
+    return SystemTimeZone().OffsetAt(when);
 }
 
 void SetNowForTesting(std::optional<Seconds> now)

@@ -10,12 +10,15 @@
 namespace schedule {
 namespace {
 
-constexpr Seconds kSecondsPerMinute = 60;
-constexpr Seconds kSecondsPerDay = 86400;
-// Transitions are looked for this many days either side of now; farther
-// than that the schedule looks again once a day.
-constexpr int kDaysAround = 3;
+// Transitions are looked for from a day before now (one that started
+// earlier is over) to two days after; farther than that the schedule looks
+// again once a day.
+constexpr int kDaysBefore = 1;
+constexpr int kDaysAfter = 2;
 constexpr Seconds kQuietRecheck = kSecondsPerDay;
+// Beyond them, a polar day or night is searched this far for its end.
+constexpr Seconds kFarthestBoundary = 370 * kSecondsPerDay;
+constexpr Seconds kSearchChunk = 30 * kSecondsPerDay;
 // During a transition the level changes at most once a minute.
 constexpr Seconds kStep = kSecondsPerMinute;
 constexpr int kMinLevel = 0;
@@ -51,51 +54,79 @@ std::optional<int> ParseClock(const std::string& text)
     return *hours * 60 + *minutes;
 }
 
-Seconds FloorDiv(Seconds a, Seconds b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+Transition SunTransition(const Settings& s, const SunEvent& e)
+{
+    const Seconds span = s.transition * kSecondsPerMinute;
+    return e.rises ? Transition{e.at - span / 2, span, s.nightLevel, s.dayLevel, e.at}
+                   : Transition{e.at - span / 2, span, s.dayLevel, s.nightLevel, e.at};
+}
 
 // Sunset and sunrise move the level between the day and night levels across
-// a span centred on them.
-void AddSunTransitions(const Settings& s, Seconds now, std::vector<Transition>& out)
+// a span centred on them; before the first, the sun itself says which.
+Transitions SunTransitions(const Settings& s, Seconds now)
 {
+    const Seconds from = now - kDaysBefore * kSecondsPerDay;
+    Transitions out{SunIsUp(*s.place, from) ? s.dayLevel : s.nightLevel, {}};
+    for (const SunEvent& e : SunEvents(*s.place, from, now + kDaysAfter * kSecondsPerDay))
+        out.list.push_back(SunTransition(s, e));
+    return out;
+}
+
+// Fixed hours start their transition at the hour itself, each day's hours
+// converted with the offset in force then.
+Transitions FixedTransitions(const Settings& s, Seconds now, const TimeZone& zone)
+{
+    Transitions out{s.dayLevel, {}};
+    if (s.nightStart == s.nightEnd) return out;
     const Seconds span = s.transition * kSecondsPerMinute;
-    const Seconds today = FloorDiv(now, kSecondsPerDay);
-    for (Seconds day = today - kDaysAround; day <= today + kDaysAround; ++day) {
-        const SunTimes sun = SunTimesFor(*s.place, CivilFromDays(day));
-        if (sun.kind != SunDay::kRisesAndSets) continue;
-        const Seconds midnight = day * kSecondsPerDay;
-        const auto at = [&](double minutes) { return midnight + std::llround(minutes * kSecondsPerMinute) - span / 2; };
-        out.push_back({at(sun.sunsetUtcMinutes), span, s.dayLevel, s.nightLevel});
-        out.push_back({at(sun.sunriseUtcMinutes), span, s.nightLevel, s.dayLevel});
+    const std::int64_t today = zone.LocalDay(now);
+    for (std::int64_t day = today - kDaysBefore - 1; day <= today + kDaysAfter; ++day) {
+        const Seconds start = zone.ToUtc(day, s.nightStart);
+        const Seconds end = zone.ToUtc(day, s.nightEnd);
+        out.list.push_back({start, span, s.dayLevel, s.nightLevel, start});
+        out.list.push_back({end, span, s.nightLevel, s.dayLevel, end});
     }
+    std::stable_sort(out.list.begin(), out.list.end(),
+                     [](const Transition& a, const Transition& b) { return a.start < b.start; });
+    out.levelBefore = out.list.front().from;
+    return out;
 }
 
-// Fixed hours start their transition at the hour itself.
-void AddFixedTransitions(const Settings& s, Seconds now, int utcOffsetMinutes, std::vector<Transition>& out)
+// The transition that started last at `at`, moving on from the level the
+// one before it had reached (never from a jump); nothing before the first.
+std::optional<Transition> InForce(const Transitions& all, Seconds at)
 {
-    const Seconds span = s.transition * kSecondsPerMinute;
-    const Seconds offset = utcOffsetMinutes * kSecondsPerMinute;
-    const Seconds today = FloorDiv(now + offset, kSecondsPerDay);
-    for (Seconds day = today - kDaysAround; day <= today + kDaysAround; ++day) {
-        const Seconds midnight = day * kSecondsPerDay - offset;
-        out.push_back({midnight + s.nightStart * kSecondsPerMinute, span, s.dayLevel, s.nightLevel});
-        out.push_back({midnight + s.nightEnd * kSecondsPerMinute, span, s.nightLevel, s.dayLevel});
+    std::optional<Transition> current;
+    for (const Transition& t : all.list) {
+        if (t.start > at) break;
+        const int reached = current ? LevelDuring(*current, t.start) : all.levelBefore;
+        current = t;
+        current->from = reached;
     }
+    return current;
 }
 
-int LevelDuring(const Transition& t, Seconds at)
+int LevelAt(const Transitions& all, Seconds at)
 {
-    if (at >= t.start + t.duration) return t.to;
-    const double done = static_cast<double>(at - t.start) / static_cast<double>(t.duration);
-    return static_cast<int>(std::lround(t.from + (t.to - t.from) * done));
+    const std::optional<Transition> current = InForce(all, at);
+    return current ? LevelDuring(*current, at) : all.levelBefore;
 }
 
-// With no transition for days, the sun neither sets nor rises: the level
-// of the polar day or night.
-int LevelWithoutTransition(const Settings& s, Seconds now)
+// The schedule's transition from `boundary` on: the rest of the one there.
+Transition RestFrom(const Transitions& all, const Transition& t)
 {
-    if (!s.place) return s.dayLevel;
-    const SunTimes sun = SunTimesFor(*s.place, CivilFromDays(FloorDiv(now, kSecondsPerDay)));
-    return sun.kind == SunDay::kPolarNight ? s.nightLevel : s.dayLevel;
+    const Seconds end = t.start + t.duration;
+    return {t.boundary, end - t.boundary, LevelAt(all, t.boundary), LevelAt(all, end), t.boundary};
+}
+
+// A polar day or night ends beyond the days looked at: its first event.
+std::optional<Transition> FarSunTransition(const Settings& s, Seconds from)
+{
+    for (Seconds chunk = from; chunk < from + kFarthestBoundary; chunk += kSearchChunk) {
+        const std::vector<SunEvent> events = SunEvents(*s.place, chunk, chunk + kSearchChunk);
+        if (!events.empty()) return SunTransition(s, events.front());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -122,46 +153,54 @@ std::vector<DefaultValue> DefaultValues()
             {settings::kTransition, "30"}};
 }
 
-std::vector<Transition> TransitionsAround(const Settings& settings, Seconds now, int utcOffsetMinutes)
+int LevelDuring(const Transition& t, Seconds at)
 {
-    std::vector<Transition> out;
-    if (settings.place) AddSunTransitions(settings, now, out);
-    else AddFixedTransitions(settings, now, utcOffsetMinutes, out);
-    std::stable_sort(out.begin(), out.end(), [](const Transition& a, const Transition& b) { return a.start < b.start; });
-    return out;
+    if (at < t.start) return t.from;
+    if (at >= t.start + t.duration) return t.to;
+    const double done = static_cast<double>(at - t.start) / static_cast<double>(t.duration);
+    return static_cast<int>(std::lround(t.from + (t.to - t.from) * done));
 }
 
-// The transition that started last decides.
-Plan PlanAt(const Settings& settings, Seconds now, int utcOffsetMinutes)
+Seconds NextStep(const Transition& t, Seconds at)
 {
-    const std::vector<Transition> all = TransitionsAround(settings, now, utcOffsetMinutes);
-    const auto next = std::upper_bound(all.begin(), all.end(), now,
-                                       [](Seconds t, const Transition& tr) { return t < tr.start; });
-    const Seconds boundary = next != all.end() ? next->start : now + kQuietRecheck;
-    if (next == all.begin()) {
-        // Nothing for days before, but a sunrise or sunset ahead: the level
-        // it starts from (the night that ends with the first sunrise).
-        const int level = next != all.end() ? next->from : LevelWithoutTransition(settings, now);
-        return {level, boundary, boundary};
-    }
+    const Seconds end = t.start + t.duration;
+    if (at >= end) return kNever;
+    if (at < t.start) return t.start;
+    const int level = LevelDuring(t, at);
+    Seconds change = at + kStep;
+    while (change < end && LevelDuring(t, change) == level) change += kStep;
+    return std::min(change, end);
+}
 
-    // A transition that starts before the one ahead of it is over moves on
-    // from the level reached, never from a jump.
-    Transition current = all.front();
-    for (auto t = all.begin() + 1; t != next; ++t) {
-        const int reached = LevelDuring(current, t->start);
-        current = *t;
-        current.from = reached;
-    }
-    const int level = LevelDuring(current, now);
-    const Seconds end = current.start + current.duration;
-    if (now >= end) return {level, boundary, boundary};
+Transitions TransitionsAround(const Settings& settings, Seconds now, const TimeZone& zone)
+{
+    return settings.place ? SunTransitions(settings, now) : FixedTransitions(settings, now, zone);
+}
 
-    // In a transition: the first whole step from now at which the level
-    // differs, or its end, whichever comes first.
-    Seconds change = now + kStep;
-    while (change < end && LevelDuring(current, change) == level) change += kStep;
-    return {level, std::min({change, end, boundary}), boundary};
+Plan PlanAt(const Settings& settings, Seconds now, const TimeZone& zone)
+{
+    const Transitions all = TransitionsAround(settings, now, zone);
+    const std::optional<Transition> current = InForce(all, now);
+    const int level = current ? LevelDuring(*current, now) : all.levelBefore;
+
+    const auto next = std::find_if(all.list.begin(), all.list.end(), [&](const Transition& t) { return t.start > now; });
+    Seconds change = next != all.list.end() ? next->start : now + kQuietRecheck;
+    if (current) change = std::min(change, NextStep(*current, now));
+    change = std::min({change, now + kQuietRecheck, zone.NextOffsetChange(now)});
+
+    Plan plan{level, change, kNever, {kNever, 0, level, level, kNever}};
+    const auto boundary =
+        std::find_if(all.list.begin(), all.list.end(), [&](const Transition& t) { return t.boundary > now; });
+    if (boundary != all.list.end()) {
+        plan.nextBoundary = boundary->boundary;
+        plan.handOver = RestFrom(all, *boundary);
+    } else if (settings.place) {
+        if (const auto far = FarSunTransition(settings, now + kDaysAfter * kSecondsPerDay)) {
+            plan.nextBoundary = far->boundary;
+            plan.handOver = RestFrom({level, {*far}}, *far);
+        }
+    }
+    return plan;
 }
 
 }  // namespace schedule

@@ -1,7 +1,8 @@
 // The night schedule: its settings read from their text, and the filter
 // level it asks for at any moment, with the moment of its next change.
-// Times are seconds since 1970-01-01 UTC; fixed hours are local time, given
-// as the offset of local time from UTC.
+// Times are seconds since 1970-01-01 UTC; fixed hours are local time in a
+// time zone given with its rules. `nightStart` equal to `nightEnd` means no
+// night: the day level all the time.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,9 @@
 #include <vector>
 
 #include "schedule/sun_times.h"
+#include "schedule/time_zone.h"
 
 namespace schedule {
-
-using Seconds = std::int64_t;
 
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kDefaultNightStart = 21 * 60;  // minutes after local midnight
@@ -48,23 +48,60 @@ struct DefaultValue {
 };
 std::vector<DefaultValue> DefaultValues();
 
-// One move of the level from `from` to `to`, linear over `duration`.
+// One move of the level from `from` to `to`, linear over `duration`, for
+// the sunset, sunrise or fixed hour at `boundary`: sun transitions are
+// centred on the event, fixed hours start theirs at the hour.
 struct Transition {
     Seconds start;
     Seconds duration;
     int from;
     int to;
+    Seconds boundary;
 };
 
-// The transitions of the days around `now`, in order of their start.
-std::vector<Transition> TransitionsAround(const Settings& settings, Seconds now, int utcOffsetMinutes);
+// The level a transition gives at `at` (`from` before it, `to` after it),
+// and the first whole step (a minute at most) after `at` at which that
+// level differs, or the transition's end.
+int LevelDuring(const Transition& t, Seconds at);
+Seconds NextStep(const Transition& t, Seconds at);
 
+// The transitions of the days around `now`, in order of their start, and
+// the level before the first of them.
+struct Transitions {
+    int levelBefore;
+    std::vector<Transition> list;
+};
+Transitions TransitionsAround(const Settings& settings, Seconds now, const TimeZone& zone);
+
+// What the schedule asks for at `now`.
+//
+// A level set by hand holds until `nextBoundary` and then hands back over
+// `handOver`, which is the schedule's own level over the rest of the
+// transition at that boundary: from `handOver.from` (its level at the
+// boundary) to `handOver.to` (its level at the transition's end) across
+// `handOver.duration` from `handOver.start` (= `nextBoundary`). For a
+// gentle hand-over, the caller moves from the hand level `h` instead:
+//
+//     Transition back = plan.handOver;
+//     back.from = h;
+//     level = LevelDuring(back, now);   // until back.start + back.duration
+//     timer = NextStep(back, now);      // then PlanAt again
+//
+// Keep `handOver` from the plan taken when the level was set by hand: from
+// the boundary on, plans look at the boundary after it. With a transition
+// of 0 the duration is 0: the caller uses a short fade of its own from `h`
+// to `handOver.to`. With no boundary ahead (nightStart
+// equal to nightEnd, no night at all) `nextBoundary` is kNever.
 struct Plan {
     int level;             // the level the schedule asks for at `now`
-    Seconds nextChange;    // when to look again: the level may change then
-    Seconds nextBoundary;  // the start of the next sunset or sunrise
+    Seconds nextChange;    // when to look again: the level or the offset may change then
+    Seconds nextBoundary;  // the next sunset, sunrise or fixed hour itself, after `now`
+    Transition handOver;   // the schedule's transition from `nextBoundary` on
 };
 
-Plan PlanAt(const Settings& settings, Seconds now, int utcOffsetMinutes);
+// Fixed hours are local times of `zone`, each converted with the offset in
+// force at that instant; `nextChange` comes no later than the zone's next
+// offset change.
+Plan PlanAt(const Settings& settings, Seconds now, const TimeZone& zone);
 
 }  // namespace schedule

@@ -52,7 +52,7 @@ std::optional<int> CNightSchedule::Update()
         return std::nullopt;
     }
     m_holdUntil = 0;
-    const Plan plan = PlanAt(m_settings, now, UtcOffsetMinutes(now));
+    const Plan plan = PlanAt(m_settings, now, SystemTimeZone());
     SetTimerAt(plan.nextChange, now);
     return plan.level;
 }
@@ -62,7 +62,7 @@ void CNightSchedule::HoldHandLevel()
     if (!m_settings.on) return;
     const Seconds now = Now();
     m_holdSince = now;
-    m_holdUntil = PlanAt(m_settings, now, UtcOffsetMinutes(now)).nextBoundary;
+    m_holdUntil = PlanAt(m_settings, now, SystemTimeZone()).nextBoundary;
     SetTimerAt(m_holdUntil, now);
 }
 

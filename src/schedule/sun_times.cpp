@@ -6,14 +6,24 @@ namespace schedule {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kZenithDegrees = 90.833;
 constexpr double kJulianDayOfUnixEpoch = 2440587.5;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
-constexpr double kMinutesPerDay = 1440.0;
 constexpr double kMinutesPerDegree = 4.0;  // the earth turns a degree in four minutes
-// Each event is computed again with the sun's position at the time found.
-constexpr int kRefinements = 3;
+constexpr double kSolarParallaxDegrees = 8.794 / 3600;
+// The sun culminates (highest at the hour angle 0, lowest at 180 degrees)
+// every half day of true solar time.
+constexpr double kCulminationMinutes = 720.0;
+// The equation of time stays within this many minutes.
+constexpr double kMostEquationOfTime = 20.0;
+// The altitude at the hour angle 0 or 180 degrees misses the day's true
+// highest or lowest by a little while the declination moves; nearer the
+// horizon than this, the true one is looked for, this far either side.
+constexpr double kNearHorizonDegrees = 0.05;
+constexpr Seconds kExtremumSearch = 2 * kSecondsPerHour;
+// Events are found to within a second.
+constexpr Seconds kPrecision = 1;
+constexpr int kMostIterations = 60;
 
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 double Degrees(double radians) { return radians * 180.0 / kPi; }
@@ -47,75 +57,136 @@ SunPosition PositionAt(double julianDay)
     return {std::asin(std::sin(obliquity) * std::sin(apparentLongitude)), kMinutesPerDegree * Degrees(equation)};
 }
 
-// Cosine of the hour angle at which the sun's centre stands at the zenith
-// distance; above 1 it never rises, below -1 it never sets.
-double CosHourAngle(double latitude, double declination)
+double JulianDay(Seconds at)
 {
-    const double phi = Radians(latitude);
-    return (std::cos(Radians(kZenithDegrees)) - std::sin(phi) * std::sin(declination)) /
-           (std::cos(phi) * std::cos(declination));
+    return kJulianDayOfUnixEpoch + static_cast<double>(at) / static_cast<double>(kSecondsPerDay);
 }
 
-double JulianDay(std::int64_t days, double utcMinutes)
+// The altitude minus the horizon's, in degrees: up when not negative.
+double AboveHorizon(Place place, Seconds at) { return SunAltitude(place, at) - kHorizonDegrees; }
+
+// True solar time in minutes since the epoch's first midnight at the
+// place, which grows by 720 from one culmination to the next.
+double SolarMinutes(Place place, Seconds at)
 {
-    return kJulianDayOfUnixEpoch + static_cast<double>(days) + utcMinutes / kMinutesPerDay;
+    const SunPosition sun = PositionAt(JulianDay(at));
+    return static_cast<double>(at) / kSecondsPerMinute + kMinutesPerDegree * place.longitude + sun.equationOfTime;
 }
 
-// Minutes from 00:00 UTC of day `days` of the sunrise (sign -1) or the
-// sunset (+1) nearest to `estimate`.
-double EventMinutes(Place place, std::int64_t days, double estimate, int sign)
+// The moment of culmination `n`: odd ones are the highest (solar noon),
+// even ones the lowest (solar midnight).
+Seconds Culmination(Place place, std::int64_t n)
 {
-    double minutes = estimate;
-    for (int i = 0; i < kRefinements; ++i) {
-        const SunPosition sun = PositionAt(JulianDay(days, minutes));
-        const double c = CosHourAngle(place.latitude, sun.declination);
-        // Near the edge of a polar day the refined position may just miss
-        // the horizon; the sun then grazes it at the hour angle's limit.
-        const double hourAngle = Degrees(std::acos(std::fmax(-1.0, std::fmin(1.0, c))));
-        minutes = kMinutesPerDay / 2 - kMinutesPerDegree * (place.longitude - sign * hourAngle) - sun.equationOfTime;
+    double minutes = kCulminationMinutes * static_cast<double>(n) - kMinutesPerDegree * place.longitude;
+    for (int i = 0; i < 2; ++i) {
+        const Seconds at = static_cast<Seconds>(std::llround(minutes * kSecondsPerMinute));
+        minutes = kCulminationMinutes * static_cast<double>(n) - kMinutesPerDegree * place.longitude -
+                  PositionAt(JulianDay(at)).equationOfTime;
     }
-    return minutes;
+    return static_cast<Seconds>(std::llround(minutes * kSecondsPerMinute));
+}
+
+// The highest (sign +1) or lowest (-1) altitude within the search span
+// around `around`, by golden-section search.
+Seconds Extremum(Place place, Seconds around, int sign)
+{
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = static_cast<double>(around - kExtremumSearch);
+    double b = static_cast<double>(around + kExtremumSearch);
+    const auto value = [&](double t) { return sign * AboveHorizon(place, static_cast<Seconds>(std::llround(t))); };
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    double fc = value(c), fd = value(d);
+    for (int i = 0; i < kMostIterations && b - a > kPrecision; ++i) {
+        if (fc > fd) {
+            b = d, d = c, fd = fc;
+            c = b - ratio * (b - a), fc = value(c);
+        } else {
+            a = c, c = d, fc = fd;
+            d = a + ratio * (b - a), fd = value(d);
+        }
+    }
+    return static_cast<Seconds>(std::llround((a + b) / 2));
+}
+
+// The first moment in (a, b] at which the sun is up as it is at `b`, for a
+// span in which it rises or sets once: regula falsi (Illinois), then
+// halving to the second.
+Seconds Crossing(Place place, Seconds a, Seconds b)
+{
+    double fa = AboveHorizon(place, a), fb = AboveHorizon(place, b);
+    const bool upAtB = fb >= 0;
+    int side = 0;
+    for (int i = 0; i < kMostIterations && b - a > kPrecision; ++i) {
+        Seconds t = a + static_cast<Seconds>(std::llround(fa / (fa - fb) * static_cast<double>(b - a)));
+        if (t <= a || t >= b) t = a + (b - a) / 2;
+        const double ft = AboveHorizon(place, t);
+        if ((ft >= 0) == upAtB) {
+            b = t, fb = ft;
+            if (side == -1) fa /= 2;
+            side = -1;
+        } else {
+            a = t, fa = ft;
+            if (side == +1) fb /= 2;
+            side = +1;
+        }
+    }
+    return b;
 }
 
 }  // namespace
 
-// Days from civil dates: the usual era-based conversion (400-year eras of
-// 146097 days, years starting in March so that leap days come last).
-std::int64_t DaysFromCivil(CivilDate date)
+double SunAltitude(Place place, Seconds at)
 {
-    const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yearOfEra = y - era * 400;
-    const std::int64_t monthFromMarch = (date.month + 9) % 12;
-    const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    const SunPosition sun = PositionAt(JulianDay(at));
+    const Seconds ofDay = at - FloorDiv(at, kSecondsPerDay) * kSecondsPerDay;
+    const double trueSolarMinutes = static_cast<double>(ofDay) / kSecondsPerMinute +
+                                    kMinutesPerDegree * place.longitude + sun.equationOfTime;
+    const double hourAngle = Radians(trueSolarMinutes / kMinutesPerDegree - 180.0);
+    const double phi = Radians(place.latitude);
+    const double sine = std::sin(phi) * std::sin(sun.declination) +
+                        std::cos(phi) * std::cos(sun.declination) * std::cos(hourAngle);
+    const double altitude = Degrees(std::asin(std::fmax(-1.0, std::fmin(1.0, sine))));
+    // Seen from the earth's surface rather than its centre, the sun stands
+    // lower by its parallax.
+    return altitude - kSolarParallaxDegrees * std::cos(Radians(altitude));
 }
 
-CivilDate CivilFromDays(std::int64_t days)
-{
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month, day};
-}
+bool SunIsUp(Place place, Seconds at) { return AboveHorizon(place, at) >= 0; }
 
-SunTimes SunTimesFor(Place place, CivilDate date)
+// Between one culmination and the next the altitude only rises or only
+// falls, so it crosses the horizon at most once. Where a culmination lies
+// close to the horizon, the day's true highest or lowest moment takes its
+// place, so that a sun that dips below the horizon for a few minutes is not
+// missed, and one that only touches it does not set.
+std::vector<SunEvent> SunEvents(Place place, Seconds from, Seconds to)
 {
-    const std::int64_t days = DaysFromCivil(date);
-    const double solarNoon = kMinutesPerDay / 2 - kMinutesPerDegree * place.longitude;
-    const double c = CosHourAngle(place.latitude, PositionAt(JulianDay(days, solarNoon)).declination);
-    if (!(c <= 1.0)) return {SunDay::kPolarNight, 0, 0};
-    if (c < -1.0) return {SunDay::kPolarDay, 0, 0};
-    const double halfDay = kMinutesPerDegree * Degrees(std::acos(c));
-    return {SunDay::kRisesAndSets, EventMinutes(place, days, solarNoon - halfDay, -1),
-            EventMinutes(place, days, solarNoon + halfDay, +1)};
+    std::vector<SunEvent> events;
+    if (from >= to) return events;
+    const auto culminationNear = [&](Seconds at, int side) {
+        const double minutes = SolarMinutes(place, at) + side * kMostEquationOfTime;
+        return static_cast<std::int64_t>(std::floor(minutes / kCulminationMinutes)) + side;
+    };
+    const std::int64_t first = culminationNear(from, -1);
+    const std::int64_t last = culminationNear(to, +1);
+    Seconds previous = 0;
+    bool previousUp = false;
+    for (std::int64_t n = first; n <= last; ++n) {
+        Seconds at = Culmination(place, n);
+        const int sign = (n % 2 != 0) ? +1 : -1;  // highest, or lowest
+        const double above = AboveHorizon(place, at);
+        if (std::fabs(above) < kNearHorizonDegrees && (above >= 0) != (sign > 0)) {
+            const Seconds truly = Extremum(place, at, sign);
+            if ((AboveHorizon(place, truly) >= 0) == (sign > 0)) at = truly;
+        }
+        const bool up = SunIsUp(place, at);
+        if (n != first && up != previousUp) {
+            const Seconds event = Crossing(place, previous, at);
+            if (event >= from && event < to) events.push_back({event, up});
+        }
+        previous = at;
+        previousUp = up;
+    }
+    return events;
 }
 
 }  // namespace schedule

@@ -1,10 +1,14 @@
-// Sunrise and sunset for a place and a date, from the standard low-precision
-// solar position (the sun's declination and the equation of time) and the
-// usual zenith of 90.833 degrees, which allows for refraction and the sun's
-// radius. Good to about a minute away from the poles.
+// Sunrise and sunset for a place: the moments the sun's centre crosses the
+// altitude of -0.833 degrees (the usual allowance for refraction and the
+// sun's radius), from the standard low-precision solar position (the sun's
+// declination and the equation of time). Near the poles a day may have a
+// sunrise only, a sunset only, both or neither; a sun that only touches
+// that altitude neither sets nor rises.
 #pragma once
 
-#include <cstdint>
+#include <vector>
+
+#include "schedule/calendar.h"
 
 namespace schedule {
 
@@ -14,25 +18,21 @@ struct Place {
     double longitude;
 };
 
-struct CivilDate {
-    int year, month, day;
+constexpr double kHorizonDegrees = -0.833;
+
+// The altitude of the sun's centre at `at` as seen from the place (the
+// earth's surface), in degrees, without refraction.
+double SunAltitude(Place place, Seconds at);
+// Day: the sun's centre at or above the horizon altitude.
+bool SunIsUp(Place place, Seconds at);
+
+struct SunEvent {
+    Seconds at;
+    bool rises;  // sunrise; otherwise sunset
 };
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t DaysFromCivil(CivilDate date);
-CivilDate CivilFromDays(std::int64_t days);
-
-enum class SunDay { kRisesAndSets, kPolarDay, kPolarNight };
-
-// The sun's day around the place's solar noon of `date`. Times are minutes
-// from 00:00 UTC of `date`; far from Greenwich they may fall before 0 or
-// after 1440. On a polar day or night both times are meaningless.
-struct SunTimes {
-    SunDay kind;
-    double sunriseUtcMinutes;
-    double sunsetUtcMinutes;
-};
-
-SunTimes SunTimesFor(Place place, CivilDate date);
+// Sunrises and sunsets from `from` (inclusive) to `to` (exclusive), in
+// order; they alternate. Good to about a minute away from the poles.
+std::vector<SunEvent> SunEvents(Place place, Seconds from, Seconds to);
 
 }  // namespace schedule

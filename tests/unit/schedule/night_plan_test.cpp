@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/keys.h"
+#include "zone_tables.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr Seconds kHour = 60 * kMinute;
 constexpr Seconds kDay = 24 * kHour;
 // Beijing time, UTC+8, where a local day starts at 16:00 UTC the day before.
 constexpr int kBeijing = 8 * 60;
+const schedule::TimeZone kBeijingZone = schedule::TimeZone::Fixed(kBeijing);
 const Seconds kMarch20 = schedule::DaysFromCivil({2026, 3, 20}) * kDay;
 
 // A local time of 20 March 2026 in Beijing; hours past 24 run into the 21st.
@@ -53,7 +55,7 @@ TEST(NightPlan, LevelAcrossAFixedHoursNightThatWrapsPastMidnight)
         {Local(36, 0), 0},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(schedule::PlanAt(FixedHours(), c.at, kBeijing).level, c.level) << Clock(c.at);
+        EXPECT_EQ(schedule::PlanAt(FixedHours(), c.at, kBeijingZone).level, c.level) << Clock(c.at);
 }
 
 TEST(NightPlan, TransitionZeroSwitchesAtTheHour)
@@ -65,7 +67,7 @@ TEST(NightPlan, TransitionZeroSwitchesAtTheHour)
         {Local(20, 59, 59), 0}, {Local(21, 0), 60}, {Local(30, 59, 59), 60}, {Local(31, 0), 0},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(schedule::PlanAt(FixedHours(0), c.at, kBeijing).level, c.level) << Clock(c.at);
+        EXPECT_EQ(schedule::PlanAt(FixedHours(0), c.at, kBeijingZone).level, c.level) << Clock(c.at);
 }
 
 // The program sleeps until the next change: the next transition outside
@@ -90,7 +92,7 @@ TEST(NightPlan, NextChangeAndBoundary)
         schedule::Settings s = FixedHours(c.transition);
         s.dayLevel = c.dayLevel;
         s.nightLevel = c.nightLevel;
-        const schedule::Plan plan = schedule::PlanAt(s, c.at, kBeijing);
+        const schedule::Plan plan = schedule::PlanAt(s, c.at, kBeijingZone);
         EXPECT_EQ(Clock(plan.nextChange), Clock(c.nextChange)) << Clock(c.at) << " transition " << c.transition;
         EXPECT_EQ(Clock(plan.nextBoundary), Clock(c.nextBoundary)) << Clock(c.at);
     }
@@ -100,9 +102,9 @@ TEST(NightPlan, AShortNightTurnsBackFromTheLevelReached)
 {
     schedule::Settings s = FixedHours(30);
     s.nightEnd = 21 * 60 + 10;  // ten minutes of night
-    EXPECT_EQ(schedule::PlanAt(s, Local(21, 10), kBeijing).level, 20);
-    EXPECT_EQ(schedule::PlanAt(s, Local(21, 25), kBeijing).level, 10);
-    EXPECT_EQ(schedule::PlanAt(s, Local(21, 40), kBeijing).level, 0);
+    EXPECT_EQ(schedule::PlanAt(s, Local(21, 10), kBeijingZone).level, 20);
+    EXPECT_EQ(schedule::PlanAt(s, Local(21, 25), kBeijingZone).level, 10);
+    EXPECT_EQ(schedule::PlanAt(s, Local(21, 40), kBeijingZone).level, 0);
 }
 
 // Sydney (UTC+10 in June, longitude well east): the level around its own
@@ -111,12 +113,11 @@ TEST(NightPlan, SunTransitionsAreCentredOnSunsetAndSunrise)
 {
     schedule::Settings s = FixedHours(30);
     s.place = schedule::Place{-33.87, 151.21};
-    const schedule::CivilDate date{2026, 6, 21};
-    const schedule::SunTimes sun = schedule::SunTimesFor(*s.place, date);
-    ASSERT_EQ(sun.kind, schedule::SunDay::kRisesAndSets);
-    const Seconds midnight = schedule::DaysFromCivil(date) * kDay;
-    const Seconds sunset = midnight + static_cast<Seconds>(sun.sunsetUtcMinutes * 60);
-    const Seconds sunrise = midnight + static_cast<Seconds>(sun.sunriseUtcMinutes * 60);
+    const Seconds noon = zones::Utc(2026, 6, 21, 2, 0);  // about noon in Sydney
+    const std::vector<schedule::SunEvent> events = schedule::SunEvents(*s.place, noon, noon + kDay);
+    ASSERT_EQ(events.size(), 2u);
+    ASSERT_FALSE(events[0].rises);
+    const Seconds sunset = events[0].at, sunrise = events[1].at;
     const struct {
         Seconds at;
         int level;
@@ -124,33 +125,211 @@ TEST(NightPlan, SunTransitionsAreCentredOnSunsetAndSunrise)
         {sunset - 16 * kMinute, 0}, {sunset, 30},  {sunset + 15 * kMinute, 60}, {sunset + 6 * kHour, 60},
         {sunrise - 16 * kMinute, 60}, {sunrise, 30}, {sunrise + 15 * kMinute, 0}, {sunrise + 4 * kHour, 0},
     };
+    const schedule::TimeZone sydney = schedule::TimeZone::Fixed(600);
     for (const auto& c : kCases)
-        EXPECT_NEAR(schedule::PlanAt(s, c.at, 600).level, c.level, 1) << (c.at - midnight) / kMinute;
-    // The fixed hours play no part.
-    EXPECT_EQ(schedule::PlanAt(s, Local(21, 0), 600).level, schedule::PlanAt(s, Local(21, 0), 0).level);
+        EXPECT_NEAR(schedule::PlanAt(s, c.at, sydney).level, c.level, 1) << zones::Text(c.at);
+    // The fixed hours and the time zone play no part.
+    EXPECT_EQ(schedule::PlanAt(s, Local(21, 0), sydney).level,
+              schedule::PlanAt(s, Local(21, 0), schedule::TimeZone::Fixed(0)).level);
 }
 
-TEST(NightPlan, PolarDayAndNightHoldTheirLevel)
+// The midnight sun begins and ends with days that have only a sunset or
+// only a sunrise; the level follows the sun itself, not a verdict on each
+// day. The spans are the ephemeris's (PyEphem) for 2026, 20 minutes in from
+// each end: the sun up (day level) or down (night level) throughout.
+TEST(NightPlan, PolarDaysAndNightsFollowTheSunItself)
+{
+    const struct {
+        const char* name;
+        schedule::Place place;
+        Seconds from, to;
+        int level;
+    } kSpans[] = {
+        {"Tromso, polar day", {69.65, 18.96}, zones::Utc(2026, 5, 17, 22, 52), zones::Utc(2026, 7, 25, 22, 37), 0},
+        {"Tromso, polar night", {69.65, 18.96}, zones::Utc(2026, 11, 27, 10, 41), zones::Utc(2027, 1, 1, 0, 0), 60},
+        {"Svalbard, polar day", {78.22, 15.63}, zones::Utc(2026, 4, 17, 23, 40), zones::Utc(2026, 8, 24, 22, 28), 0},
+        {"71 N, polar day", {71.0, 25.8}, zones::Utc(2026, 5, 11, 22, 38), zones::Utc(2026, 7, 31, 22, 0), 0},
+        {"Ross Island, polar night", {-77.85, 166.67}, zones::Utc(2026, 4, 24, 1, 30), zones::Utc(2026, 8, 19, 0, 20), 60},
+        {"Ross Island, polar day", {-77.85, 166.67}, zones::Utc(2026, 10, 22, 13, 14), zones::Utc(2026, 12, 31, 0, 0), 0},
+    };
+    const schedule::TimeZone utc = schedule::TimeZone::Fixed(0);
+    for (const auto& span : kSpans) {
+        schedule::Settings s = FixedHours(30);
+        s.place = span.place;
+        const Seconds from = span.from + 20 * kMinute, to = span.to - 20 * kMinute;
+        // Every ten minutes of the first and the last four days, where days
+        // judged one by one went wrong; every five hours in between.
+        for (Seconds at = from; at < to;) {
+            const schedule::Plan plan = schedule::PlanAt(s, at, utc);
+            ASSERT_EQ(plan.level, span.level) << span.name << " at " << zones::Text(at);
+            EXPECT_GT(plan.nextChange, at);
+            EXPECT_LE(plan.nextChange, at + kDay);
+            const bool edge = at < from + 4 * kDay || at > to - 4 * kDay;
+            at += edge ? 10 * kMinute : 5 * kHour;
+        }
+    }
+}
+
+TEST(NightPlan, PolarNightEndsWithItsFirstSunrise)
 {
     schedule::Settings s = FixedHours(30);
-    s.place = schedule::Place{69.65, 18.96};  // Tromsø
-    const Seconds june = schedule::DaysFromCivil({2026, 6, 21}) * kDay;
-    const Seconds december = schedule::DaysFromCivil({2026, 12, 21}) * kDay;
-    for (Seconds hour = 0; hour < 24; hour += 3) {
-        EXPECT_EQ(schedule::PlanAt(s, june + hour * kHour, 0).level, 0) << hour;
-        EXPECT_EQ(schedule::PlanAt(s, december + hour * kHour, 0).level, 60) << hour;
+    s.place = schedule::Place{69.65, 18.96};
+    const schedule::TimeZone utc = schedule::TimeZone::Fixed(0);
+    const Seconds december = zones::Utc(2026, 12, 21, 12, 0);
+    const schedule::Plan plan = schedule::PlanAt(s, december, utc);
+    EXPECT_EQ(plan.level, 60);
+    // The first sunrise lies weeks ahead; it is the boundary a hand-set level holds to.
+    const std::vector<schedule::SunEvent> first = schedule::SunEvents(*s.place, december, december + 60 * kDay);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first.front().rises);
+    EXPECT_EQ(zones::Text(plan.nextBoundary), zones::Text(first.front().at));
+    EXPECT_EQ(schedule::PlanAt(s, first.front().at + 20 * kMinute, utc).level, 0);
+    EXPECT_EQ(schedule::PlanAt(s, first.front().at - 20 * kMinute, utc).level, 60);
+}
+
+// What the program sees when it looks again only when the plan asks: the
+// moments the level changes, and the level from then on.
+std::vector<std::pair<std::string, int>> Walk(const schedule::Settings& s, const schedule::TimeZone& zone, Seconds from,
+                                              Seconds to)
+{
+    std::vector<std::pair<std::string, int>> changes;
+    int shown = -1;
+    for (Seconds now = from; now < to;) {
+        const schedule::Plan plan = schedule::PlanAt(s, now, zone);
+        if (plan.level != shown) changes.emplace_back(zones::Text(now), plan.level);
+        shown = plan.level;
+        if (plan.nextChange <= now) break;
+        now = plan.nextChange;
     }
-    // The first sunrise after the polar night: night until it comes.
-    schedule::CivilDate first{2026, 1, 1};
-    while (schedule::SunTimesFor(*s.place, first).kind != schedule::SunDay::kRisesAndSets) ++first.day;
-    const Seconds firstDay = schedule::DaysFromCivil(first) * kDay;
-    const double sunrise = schedule::SunTimesFor(*s.place, first).sunriseUtcMinutes;
-    EXPECT_EQ(schedule::PlanAt(s, firstDay, 0).level, 60) << first.day;
-    EXPECT_EQ(schedule::PlanAt(s, firstDay + static_cast<Seconds>(sunrise + 20) * kMinute, 0).level, 0);
-    // Days without a transition are looked at again once a day.
-    const schedule::Plan plan = schedule::PlanAt(s, june, 0);
-    EXPECT_GT(plan.nextChange, june);
-    EXPECT_LE(plan.nextChange, june + kDay);
+    return changes;
+}
+
+using Changes = std::vector<std::pair<std::string, int>>;
+
+// Berlin moves its clocks from 02:00 to 03:00 on 29 March 2026: the 07:00
+// change comes at 07:00 CEST (05:00 UTC), with its fade.
+TEST(NightPlanClockChanges, SpringForwardInBerlin)
+{
+    const schedule::TimeZone berlin = zones::Zone(zones::kBerlin);
+    schedule::Settings s = FixedHours(0);
+    EXPECT_EQ(Walk(s, berlin, zones::Utc(2026, 3, 28, 22, 0), zones::Utc(2026, 3, 29, 12, 0)),
+              (Changes{{"2026-03-28 22:00:00", 60}, {"2026-03-29 05:00:00", 0}}));
+    s.transition = 30;
+    s.nightLevel = 30;  // a level a minute
+    const Changes fade = Walk(s, berlin, zones::Utc(2026, 3, 29, 4, 0), zones::Utc(2026, 3, 29, 6, 0));
+    ASSERT_EQ(fade.size(), 31u);
+    EXPECT_EQ(fade[1], (std::pair<std::string, int>{"2026-03-29 05:01:00", 29}));
+    EXPECT_EQ(fade.back(), (std::pair<std::string, int>{"2026-03-29 05:30:00", 0}));
+    // The timer never sleeps past the change of offset.
+    const schedule::Plan plan = schedule::PlanAt(FixedHours(0), zones::Utc(2026, 3, 28, 22, 0), berlin);
+    EXPECT_EQ(zones::Text(plan.nextChange), "2026-03-29 01:00:00");
+    EXPECT_EQ(zones::Text(plan.nextBoundary), "2026-03-29 05:00:00");
+}
+
+// Santiago moves its clocks from 24:00 back to 23:00 on 4 April 2026: a
+// night that starts at 23:30 starts at the first 23:30, once.
+TEST(NightPlanClockChanges, FallBackInSantiago)
+{
+    const schedule::TimeZone santiago = zones::Zone(zones::kSantiago);
+    schedule::Settings s = FixedHours(30);
+    s.nightStart = 23 * 60 + 30;
+    s.nightLevel = 30;
+    const Changes walk = Walk(s, santiago, zones::Utc(2026, 4, 4, 23, 0), zones::Utc(2026, 4, 5, 14, 0));
+    ASSERT_GE(walk.size(), 3u);
+    EXPECT_EQ(walk[0], (std::pair<std::string, int>{"2026-04-04 23:00:00", 0}));
+    EXPECT_EQ(walk[1], (std::pair<std::string, int>{"2026-04-05 02:31:00", 1}));
+    EXPECT_EQ(walk[30], (std::pair<std::string, int>{"2026-04-05 03:00:00", 30}));
+    // Night until 07:00 -4; the level only ever rises, then only falls.
+    EXPECT_EQ(walk[31], (std::pair<std::string, int>{"2026-04-05 11:01:00", 29}));
+    EXPECT_EQ(walk.back(), (std::pair<std::string, int>{"2026-04-05 11:30:00", 0}));
+    EXPECT_EQ(walk.size(), 61u);
+}
+
+// Half-hour changes, and a zone without daylight saving time.
+TEST(NightPlanClockChanges, LordHoweAndAZoneWithoutChanges)
+{
+    const schedule::TimeZone lordHowe = zones::Zone(zones::kLordHowe);
+    schedule::Settings s = FixedHours(0);
+    s.nightEnd = 2 * 60 + 15;  // skipped on 4 October: 02:30 +11
+    EXPECT_EQ(Walk(s, lordHowe, zones::Utc(2026, 10, 3, 12, 0), zones::Utc(2026, 10, 3, 18, 0)),
+              (Changes{{"2026-10-03 12:00:00", 60}, {"2026-10-03 15:30:00", 0}}));
+    s.nightEnd = 1 * 60 + 45;  // twice on 5 April: the first, at +11
+    EXPECT_EQ(Walk(s, lordHowe, zones::Utc(2026, 4, 4, 12, 0), zones::Utc(2026, 4, 4, 18, 0)),
+              (Changes{{"2026-04-04 12:00:00", 60}, {"2026-04-04 14:45:00", 0}}));
+
+    const schedule::TimeZone shanghai = zones::Zone(zones::kShanghai);
+    EXPECT_EQ(Walk(FixedHours(0), shanghai, zones::Utc(2026, 3, 28, 12, 0), zones::Utc(2026, 3, 29, 12, 0)),
+              (Changes{{"2026-03-28 12:00:00", 0}, {"2026-03-28 13:00:00", 60}, {"2026-03-28 23:00:00", 0}}));
+}
+
+// A level set by hand holds to the next sunset, sunrise or fixed hour
+// itself, and hands over across the rest of the transition there.
+TEST(NightPlanHandOver, BoundaryIsTheEventItselfWithTheRestOfItsTransition)
+{
+    // Fixed hours: the boundary is the hour, the transition all of it.
+    schedule::Plan plan = schedule::PlanAt(FixedHours(30), Local(15, 0), kBeijingZone);
+    EXPECT_EQ(Clock(plan.nextBoundary), "21:00:00");
+    EXPECT_EQ(Clock(plan.handOver.start), "21:00:00");
+    EXPECT_EQ(plan.handOver.duration, 30 * kMinute);
+    EXPECT_EQ(plan.handOver.from, 0);
+    EXPECT_EQ(plan.handOver.to, 60);
+    plan = schedule::PlanAt(FixedHours(30), Local(21, 10), kBeijingZone);
+    EXPECT_EQ(Clock(plan.nextBoundary), "31:00:00");
+
+    // The sun: the boundary is the sunset, even in the first half of its
+    // transition, and the hand-over the second half.
+    schedule::Settings s = FixedHours(30);
+    s.place = schedule::Place{39.9, 116.4};
+    const Seconds noon = Local(12, 0);
+    const std::vector<schedule::SunEvent> events = schedule::SunEvents(*s.place, noon, noon + kDay);
+    ASSERT_GE(events.size(), 2u);
+    const Seconds sunset = events[0].at;
+    for (const Seconds at : {noon, sunset - 10 * kMinute}) {
+        plan = schedule::PlanAt(s, at, kBeijingZone);
+        EXPECT_EQ(Clock(plan.nextBoundary), Clock(sunset)) << Clock(at);
+        EXPECT_EQ(plan.handOver.start, sunset);
+        EXPECT_EQ(plan.handOver.duration, 15 * kMinute);
+        EXPECT_EQ(plan.handOver.from, 30);
+        EXPECT_EQ(plan.handOver.to, 60);
+    }
+    plan = schedule::PlanAt(s, sunset + kMinute, kBeijingZone);
+    EXPECT_EQ(plan.nextBoundary, events[1].at);
+
+    // From a hand level of 90 to the schedule over the rest of the transition.
+    schedule::Transition back = schedule::PlanAt(s, noon, kBeijingZone).handOver;
+    back.from = 90;
+    const struct {
+        Seconds at;
+        int level;
+        Seconds next;
+    } kSteps[] = {{sunset, 90, sunset + kMinute},
+                  {sunset + kMinute, 88, sunset + 2 * kMinute},
+                  {sunset + 15 * kMinute, 60, schedule::kNever}};
+    for (const auto& step : kSteps) {
+        EXPECT_EQ(schedule::LevelDuring(back, step.at), step.level) << Clock(step.at);
+        EXPECT_EQ(schedule::NextStep(back, step.at), step.next) << Clock(step.at);
+    }
+
+    // With a transition of 0 there is no rest: the caller fades briefly.
+    plan = schedule::PlanAt(FixedHours(0), Local(15, 0), kBeijingZone);
+    EXPECT_EQ(plan.handOver.duration, 0);
+    EXPECT_EQ(plan.handOver.to, 60);
+}
+
+// The same night start and end: no night at all, so no boundary either.
+TEST(NightPlan, SameStartAndEndMeansNoNight)
+{
+    for (const int transition : {0, 30}) {
+        schedule::Settings s = FixedHours(transition);
+        s.nightStart = s.nightEnd = 22 * 60;
+        s.dayLevel = 20;
+        for (Seconds at = Local(0, 0); at < Local(48, 0); at += 20 * kMinute) {
+            const schedule::Plan plan = schedule::PlanAt(s, at, kBeijingZone);
+            ASSERT_EQ(plan.level, 20) << Clock(at);
+            EXPECT_EQ(plan.nextBoundary, schedule::kNever) << Clock(at);
+            EXPECT_EQ(plan.nextChange, at + kDay) << Clock(at);
+        }
+    }
 }
 
 TEST(NightSettings, ValuesFromTextWithDefaultsForTheUnusable)

@@ -1,24 +1,66 @@
-// Prints sunrise and sunset for each "latitude longitude year month day"
-// line of standard input: "polar-day", "polar-night" or the two times in
-// minutes from 00:00 UTC of that date. Lets a test hold the calculation
-// against an independent ephemeris.
+// Answers a test that holds the sun times and the night plan against an
+// independent ephemeris. One request a line on standard input:
+//
+//   events LAT LON FROM TO             sunrises and sunsets from FROM to TO
+//                                      (seconds since 1970 UTC): "rise T" or
+//                                      "set T" lines
+//   walk LAT LON FROM TO TRANSITION    the plan's level from FROM to TO,
+//                                      looked at only when the plan asks for
+//                                      it (as the program's timer does):
+//                                      "T LEVEL" at each change, day level 0,
+//                                      night level 100
+//
+// Each answer ends with a line "end".
 #include <cstdio>
+#include <cstring>
 
-#include "schedule/sun_times.h"
+#include "schedule/night_plan.h"
+
+namespace {
+
+void Events(schedule::Place place, schedule::Seconds from, schedule::Seconds to)
+{
+    for (const schedule::SunEvent& e : schedule::SunEvents(place, from, to))
+        std::printf("%s %lld\n", e.rises ? "rise" : "set", static_cast<long long>(e.at));
+}
+
+void Walk(schedule::Place place, schedule::Seconds from, schedule::Seconds to, int transition)
+{
+    schedule::Settings s;
+    s.on = true;
+    s.place = place;
+    s.dayLevel = 0;
+    s.nightLevel = 100;
+    s.transition = transition;
+    const schedule::TimeZone utc = schedule::TimeZone::Fixed(0);
+    int shown = -1;
+    for (schedule::Seconds now = from; now < to;) {
+        const schedule::Plan plan = schedule::PlanAt(s, now, utc);
+        if (plan.level != shown) std::printf("%lld %d\n", static_cast<long long>(now), plan.level);
+        shown = plan.level;
+        if (plan.nextChange <= now) {
+            std::printf("stuck %lld\n", static_cast<long long>(now));
+            break;
+        }
+        now = plan.nextChange;
+    }
+}
+
+}  // namespace
 
 int main()
 {
+    char command[16] = {};
     double latitude = 0, longitude = 0;
-    int year = 0, month = 0, day = 0;
-    while (std::scanf("%lf %lf %d %d %d", &latitude, &longitude, &year, &month, &day) == 5) {
-        const schedule::SunTimes sun = schedule::SunTimesFor({latitude, longitude}, {year, month, day});
-        switch (sun.kind) {
-        case schedule::SunDay::kPolarDay:   std::puts("polar-day"); break;
-        case schedule::SunDay::kPolarNight: std::puts("polar-night"); break;
-        case schedule::SunDay::kRisesAndSets:
-            std::printf("%.3f %.3f\n", sun.sunriseUtcMinutes, sun.sunsetUtcMinutes);
-            break;
-        }
+    long long from = 0, to = 0;
+    while (std::scanf("%15s %lf %lf %lld %lld", command, &latitude, &longitude, &from, &to) == 5) {
+        int transition = 0;
+        if (std::strcmp(command, "walk") == 0 && std::scanf("%d", &transition) == 1)
+            Walk({latitude, longitude}, from, to, transition);
+        else if (std::strcmp(command, "events") == 0)
+            Events({latitude, longitude}, from, to);
+        std::puts("end");
+        std::fflush(stdout);
     }
     return 0;
 }
