@@ -276,7 +276,7 @@ void Form1::OnLevelEffects(const LevelEffects& effects)
     if (effects.save) settings::SaveLevel(*effects.save);
     // A level set by hand holds against the schedule until its next sunset
     // or sunrise, and ends the pause's hour.
-    if (effects.handLevel) m_schedule.HoldHandLevel();
+    if (effects.handLevel) m_schedule.HoldHandLevel(state.TipLevel());
     if (!state.Paused()) m_pause.Stop();
     if (effects.refused && fw::App::Instance())
         ::PostMessageW(fw::App::Instance()->MainWindow(), WM_RAMP_REFUSED, static_cast<WPARAM>(*effects.refused), 0);

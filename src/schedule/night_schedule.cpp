@@ -10,6 +10,9 @@
 namespace schedule {
 namespace {
 
+// A hand level hands over to a schedule without transitions this gently.
+constexpr Seconds kShortHandOver = 60;
+
 Settings ReadSettings()
 {
     return ParseSettings([](const char* key) { return settings::ReadConfString(key); });
@@ -30,6 +33,7 @@ void CNightSchedule::TurnOn()
         if (settings::ReadConfString(d.key).empty()) settings::WriteConfValue(d.key, d.text);
     m_settings = ReadSettings();
     m_holdUntil = 0;
+    m_handOver = {};
 }
 
 void CNightSchedule::TurnOff()
@@ -37,6 +41,7 @@ void CNightSchedule::TurnOff()
     settings::WriteConfValue(settings::kSchedule, "0");
     m_settings.on = false;
     m_holdUntil = 0;
+    m_handOver = {};
     ::KillTimer(m_owner, kTimerSchedule);
 }
 
@@ -52,17 +57,26 @@ std::optional<int> CNightSchedule::Update()
         return std::nullopt;
     }
     m_holdUntil = 0;
+    if (now >= m_handOver.start && now < m_handOver.start + m_handOver.duration) {
+        SetTimerAt(NextStep(m_handOver, now), now);
+        return LevelDuring(m_handOver, now);
+    }
+    m_handOver = {};
     const Plan plan = PlanAt(m_settings, now, SystemTimeZone());
     SetTimerAt(plan.nextChange, now);
     return plan.level;
 }
 
-void CNightSchedule::HoldHandLevel()
+void CNightSchedule::HoldHandLevel(int handLevel)
 {
     if (!m_settings.on) return;
     const Seconds now = Now();
+    const Plan plan = PlanAt(m_settings, now, SystemTimeZone());
     m_holdSince = now;
-    m_holdUntil = PlanAt(m_settings, now, SystemTimeZone()).nextBoundary;
+    m_holdUntil = plan.nextBoundary;
+    m_handOver = plan.handOver;
+    m_handOver.from = handLevel;
+    if (m_handOver.duration == 0) m_handOver.duration = kShortHandOver;
     SetTimerAt(m_holdUntil, now);
 }
 

@@ -30,8 +30,11 @@ public:
     // off); call it when the timer fires and when the clock jumped.
     std::optional<int> Update();
 
-    // A level set by hand holds until the next sunset or sunrise.
-    void HoldHandLevel();
+    // A level set by hand holds until the next sunset, sunrise or fixed
+    // hour itself; from there the level moves gently from `handLevel` to the
+    // schedule's over the rest of that transition (over a minute when the
+    // transition is 0), then the schedule goes on as usual.
+    void HoldHandLevel(int handLevel);
     bool Holding() const;
 
 private:
@@ -41,6 +44,9 @@ private:
     Settings m_settings;
     Seconds m_holdSince = 0;
     Seconds m_holdUntil = 0;
+    // From the hand level back to the schedule's, after the hold; a zero
+    // duration when none is under way.
+    Transition m_handOver{};
 };
 
 }  // namespace schedule

@@ -177,7 +177,9 @@ TEST_F(ScheduleTest, HandSetLevelHoldsUntilTheNextBoundary)
     SetNow(kNoon + 9 * kHour + 59 * kMinute);
     ExpectBaseRamp();
     EXPECT_EQ(form1->Level(), 0);
-    SetNow(kNoon + 10 * kHour);  // the night ends: the schedule takes over
+    SetNow(kNoon + 10 * kHour);  // the night ends: the schedule takes over, gently
+    ExpectBaseRamp();
+    SetNow(kNoon + 10 * kHour + kMinute);
     ExpectFollowing(10);
     SetNow(kNoon + 32 * kHour);  // and goes on at the next night
     ExpectFollowing(70);

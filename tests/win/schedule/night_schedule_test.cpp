@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -103,16 +105,48 @@ TEST_F(NightScheduleTest, HandLevelHoldsUntilTheBoundaryThenTheScheduleAnswers)
     schedule::CNightSchedule s;
     s.Load(owner);
     EXPECT_EQ(s.Update(), 0);
-    s.HoldHandLevel();
+    s.HoldHandLevel(30);
     EXPECT_TRUE(s.Holding());
     EXPECT_FALSE(s.Update().has_value());
     schedule::SetNowForTesting(noon + 6 * 3600 + 20 * 60);  // sunset passed at about 18:11 UTC
     EXPECT_FALSE(s.Holding());
     EXPECT_EQ(s.Update(), 60);
     // A clock set back before the hold ends it too.
-    s.HoldHandLevel();
+    s.HoldHandLevel(30);
     schedule::SetNowForTesting(noon - 3600);
     EXPECT_FALSE(s.Holding());
+}
+
+// The hold ends at sunset itself, and from there the level moves from the
+// hand level to the schedule's over the rest of the evening transition: no
+// jump to the transition's first level, no drop below the hand level.
+TEST_F(NightScheduleTest, AHeldLevelHandsBackGentlyFromTheBoundary)
+{
+    settings::WriteConfValue(settings::kSchedule, "1");
+    settings::WriteConfValue(settings::kLatitude, "0");
+    settings::WriteConfValue(settings::kLongitude, "0");
+    settings::WriteConfValue(settings::kTransition, "30");
+    const schedule::Seconds noon = 1774008000;  // sunset at about 18:11 UTC, the fade from 17:56 to 18:26
+    schedule::SetNowForTesting(noon);
+    schedule::CNightSchedule s;
+    s.Load(owner);
+    s.HoldHandLevel(50);
+    std::vector<int> levels;
+    for (schedule::Seconds t = noon + 5 * 3600; t <= noon + 7 * 3600; t += 60) {
+        schedule::SetNowForTesting(t);
+        if (const std::optional<int> level = s.Update()) levels.push_back(*level);
+        else EXPECT_TRUE(levels.empty()) << "held again at " << (t - noon) / 60 << " min past noon";
+    }
+    // Held until the boundary, then about a quarter of an hour from 50 to 60.
+    ASSERT_GE(levels.size(), 50u);
+    EXPECT_LE(levels.size(), 55u);
+    EXPECT_EQ(levels.front(), 50);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_GE(levels[i], levels[i - 1]) << i;
+        EXPECT_LE(levels[i] - levels[i - 1], 2) << i;
+    }
+    EXPECT_EQ(levels.back(), 60);
+    EXPECT_EQ(levels[16], 60);
 }
 
 // A clock set back never stretches the pause beyond an hour from then.

@@ -155,12 +155,14 @@ TEST_F(HoldTest, HandLevelHoldsToTheHourAcrossTheClockChange)
     schedule::CNightSchedule s;
     s.Load(owner);
     ASSERT_TRUE(s.Update().has_value());
-    s.HoldHandLevel();
+    s.HoldHandLevel(33);
     schedule::SetNowForTesting(z->hold.endsAt - 1);
     EXPECT_TRUE(s.Holding());
     EXPECT_FALSE(s.Update().has_value());
     schedule::SetNowForTesting(z->hold.endsAt);
     EXPECT_FALSE(s.Holding());
+    EXPECT_EQ(s.Update(), 33);  // the hand level, handed back over a minute
+    schedule::SetNowForTesting(z->hold.endsAt + 60);
     EXPECT_EQ(s.Update(), z->hold.levelAfter);
 }
 
