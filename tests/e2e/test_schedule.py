@@ -131,3 +131,32 @@ def test_pause_under_the_schedule_and_exit_during_it_leaves_the_base_ramp(
     x11.click(menu, w // 2, h - 12, display=display)   # 退出
     assert lumivane.wait(timeout=20) == 0
     assert gamma.shown_level(display) == 0
+
+
+def test_a_level_set_by_hand_holds_to_the_boundary_then_hands_back_without_a_jump(
+        lumivane, exe_dir, http_server, display, identity_ramp):
+    """Night begins at a fixed hour B, with a two-minute transition from B
+    on. A level set by hand before it holds until B itself and then goes to
+    the night level over the transition's two minutes, a step a minute; the
+    level the transition starts from (the day's) never shows."""
+    from test_gamma_events import panel_x_window
+    boundary = (int(time.time() + 40) // 60 + 1) * 60
+    conf = {"schedule": "1", "nightStart": time.strftime("%H:%M", time.localtime(boundary)),
+            "nightEnd": time.strftime("%H:%M", time.localtime(boundary + 6 * 3600)),
+            "nightLevel": "80", "dayLevel": "10", "transition": "2"}
+    program = start(lumivane, exe_dir, http_server, display, conf=conf)
+    wait_for_level(display, 10)
+    for level in (20, 30, 40):
+        x11.key(panel_x_window(program), "alt+Prior", display=display)
+        wait_for_level(display, level, timeout=10)
+    assert time.time() < boundary - 2, "the hand level was set before the boundary"
+
+    seen = []
+    while time.time() < boundary + 135:
+        seen.append((round(time.time() - boundary, 1), gamma.shown_level(display)))
+        time.sleep(0.5)
+    assert {level for at, level in seen if at < 55} == {40}, f"held until the hand-over's first step: {seen}"
+    assert 60 in {level for at, level in seen if 65 < at < 115}, seen
+    assert seen[-1][1] == 80, seen
+    levels = [level for _, level in seen]
+    assert levels == sorted(levels) and 10 not in levels, seen
