@@ -3,23 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
+#include "test_ramps.h"
+
 namespace {
-
-GammaRamp ScaledIdentity(double scale)
-{
-    GammaRamp ramp{};
-    for (int i = 0; i < 256; ++i)
-        ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<uint16_t>(i * 257 * scale);
-    return ramp;
-}
-
-bool Same(const GammaRamp& a, const GammaRamp& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // Displays by device name. A display refuses every ramp whose blue entry 255
 // lies below `floor`, i.e. rows above some level; it counts the writes.

@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "test_ramps.h"
+
 #include <sstream>
 
 namespace level_rig {
 namespace {
-
-GammaRamp ScaledIdentity(double scale)
-{
-    GammaRamp ramp{};
-    for (int i = 0; i < 256; ++i)
-        ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<uint16_t>(i * 257 * scale);
-    return ramp;
-}
-
-bool Same(const GammaRamp& a, const GammaRamp& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 std::vector<std::wstring> Devices(const std::string& letters)
 {
