@@ -126,6 +126,24 @@ def test_foreground_events_alone_pause_and_resume(lumivane, exe_dir, http_server
                            message=f"level {level} after {command}")
 
 
+def test_a_window_in_front_that_changes_its_size_is_followed_by_events_alone(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path):
+    """Once foreground events arrive, nothing polls: a window in front that
+    grows to fill its display (a browser's F11) or leaves full screen where
+    it stands (Esc in a video) is noticed by its own move events."""
+    program = start(lumivane, exe_dir, http_server, display, conf={"fullscreenPause": 1}, pos=LEVEL)
+    with FullScreenWindow(program.wine, tmp_path, "--short", "--announce") as window:
+        stays_at(display, LEVEL)
+        window.command("grow")
+        wait_level(display, 0)
+        window.command("shrink")
+        wait_level(display, LEVEL)
+        window.command("grow")
+        wait_level(display, 0)
+        window.close()
+        wait_level(display, LEVEL)
+
+
 @pytest.mark.parametrize("conf", [{}, {"fullscreenPause": 0}, {"fullscreenPause": "yes"}])
 def test_without_the_setting_a_full_screen_window_changes_nothing(
         lumivane, exe_dir, http_server, display, identity_ramp, tmp_path, conf):

@@ -7,8 +7,10 @@
 // WinEvents Windows sends to other processes (Wine sends none). Prints
 //   window device=NAME rect=L,T,R,B foreground=0|1
 // then obeys one command a line on stdin: "minimize", "restore",
-// "shrink" (one pixel short of the display's right edge), "close" (or the end of input: the window is destroyed
-// and the probe ends). Each command is answered with "done COMMAND".
+// "shrink" (one pixel short of the display's right edge), "grow" (the whole
+// display again, as a browser's F11 does), "close" (or the end of input: the
+// window is destroyed and the probe ends). With --announce, moves and size
+// changes are told as well. Each command is answered with "done COMMAND".
 // Exit code 64 for a malformed call, 65 when there is no such display.
 #include <windows.h>
 
@@ -23,11 +25,11 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"LumitestFullScreen";
 constexpr UINT WM_PROBE_COMMAND = WM_APP + 1;
-enum Command : WPARAM { kMinimize, kRestore, kShrink, kClose };
+enum Command : WPARAM { kMinimize, kRestore, kShrink, kGrow, kClose };
 constexpr struct {
     const char* name;
     Command command;
-} kCommands[] = {{"minimize", kMinimize}, {"restore", kRestore}, {"shrink", kShrink}};
+} kCommands[] = {{"minimize", kMinimize}, {"restore", kRestore}, {"shrink", kShrink}, {"grow", kGrow}};
 
 bool g_announce = false;
 RECT g_display{};
@@ -81,11 +83,14 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             BringToFront(hwnd);
             Report("done restore");
             break;
-        case kShrink: {
+        case kShrink:
+        case kGrow: {
             const RECT& r = g_display;
-            ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top,
+            const int shortBy = wp == kShrink ? 1 : 0;
+            ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left - shortBy, r.bottom - r.top,
                            SWP_NOZORDER | SWP_NOACTIVATE);
-            Report("done shrink");
+            Announce(EVENT_OBJECT_LOCATIONCHANGE, hwnd);
+            Report(wp == kShrink ? "done shrink" : "done grow");
             break;
         }
         case kClose: ::DestroyWindow(hwnd); break;
