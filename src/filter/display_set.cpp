@@ -39,7 +39,7 @@ bool SameRampShown(const GammaRamp& shown, const GammaRamp& set)
            std::equal(std::begin(shown.blue), std::end(shown.blue), std::begin(set.blue), high);
 }
 
-void CDisplaySet::Update(const std::vector<std::wstring>& devices, RampPort& port)
+void CDisplaySet::Update(const std::vector<std::wstring>& devices, RampPort& port, BaseStore* store)
 {
     std::vector<DisplayRamps> present;
     for (const std::wstring& device : devices) {
@@ -52,10 +52,17 @@ void CDisplaySet::Update(const std::vector<std::wstring>& devices, RampPort& por
         }
         // A display whose ramp cannot be read, or whose ramp could not be
         // sent back, is left alone; the next update tries again.
+        GammaRamp current{};
+        const bool read = port.ReadRamp(device, current);
+        const std::optional<KeptBase> kept = store ? DecodeKeptBase(store->Load(device)) : std::nullopt;
+        const std::optional<BaseChoice> choice = ChooseBase(read ? std::optional(current) : std::nullopt, kept);
+        if (!choice) continue;
+        if (choice->keep && store) store->Save(device, EncodeKeptBase({choice->base, store->Now()}));
         DisplayRamps fresh;
         fresh.device = device;
-        if (!port.ReadRamp(device, fresh.base) || !IsSendableRamp(fresh.base))
-            continue;
+        fresh.base = choice->base;
+        // Our tint of the kept base is on the display: it is not the base.
+        if (choice->tinted) fresh.shown = kShowsUnknown;
         fresh.table = std::make_unique<OwnRampTable>();
         BuildRampTable(fresh.base, fresh.table->rows);
         present.push_back(std::move(fresh));

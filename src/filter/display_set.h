@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filter/kept_base.h"
 #include "filter/ramp_table.h"
 
 // How the set reaches the displays. An empty device name is the whole
@@ -57,11 +58,13 @@ struct DisplayRamps {
 class CDisplaySet {
 public:
     // Brings the set in line with the displays now present. A display seen
-    // for the first time gets its base read and its table built; a known one
-    // keeps the base read at its first sight (the display now shows our own
-    // tint); displays no longer present are dropped. The configuration
-    // changed, so every strongest accepted level is forgotten.
-    void Update(const std::vector<std::wstring>& devices, RampPort& port);
+    // for the first time gets its base and its table: the base `store` kept
+    // from an earlier run when the display shows it or our tint of it,
+    // otherwise the ramp it shows, which is then kept (ChooseBase). A known
+    // display keeps the base of its first sight (it now shows our own tint);
+    // displays no longer present are dropped. The configuration changed, so
+    // every strongest accepted level is forgotten.
+    void Update(const std::vector<std::wstring>& devices, RampPort& port, BaseStore* store = nullptr);
 
     std::vector<DisplayRamps>& Displays() { return m_displays; }
     const std::vector<DisplayRamps>& Displays() const { return m_displays; }

@@ -73,6 +73,16 @@ std::vector<std::wstring> DisplayDevices()
     return devices;
 }
 
+std::wstring MonitorIdentity(const std::wstring& device)
+{
+    DISPLAY_DEVICEW monitor{};
+    monitor.cb = sizeof monitor;
+    if (!device.empty() && ::EnumDisplayDevicesW(device.c_str(), 0, &monitor, EDD_GET_DEVICE_INTERFACE_NAME) &&
+        monitor.DeviceID[0])
+        return monitor.DeviceID;
+    return device;
+}
+
 LevelEffects CScreenFilter::Start(int savedPos, std::optional<int> scheduled)
 {
     CGammaAdjustment::Instance();

@@ -50,10 +50,18 @@ private:
 // platform names none).
 std::vector<std::wstring> DisplayDevices();
 
+// The identity of the monitor on a display output (its device interface
+// name), so that another monitor on the same output is another display; the
+// device name itself when the system names no monitor.
+std::wstring MonitorIdentity(const std::wstring& device);
+
 // The level state over the real displays. The panel owns it and starts it;
 // the host and the watchers send it their events.
 class CScreenFilter {
 public:
+    // `store` keeps each display's base across runs (none: nothing kept).
+    explicit CScreenFilter(BaseStore* store = nullptr) : m_state(m_port, store) {}
+
     CLevelState& State() { return m_state; }
     // Start-up with the displays present now (Start() of the level state).
     LevelEffects Start(int savedPos, std::optional<int> scheduled);
@@ -62,7 +70,7 @@ public:
 
 private:
     CDisplayRampPort m_port;
-    CLevelState m_state{m_port};
+    CLevelState m_state;
 };
 
 // Test builds only: every ramp write first asks `accepts`, as if the display

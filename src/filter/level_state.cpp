@@ -24,7 +24,7 @@ LevelEffects CLevelState::Start(const std::vector<std::wstring>& devices, int sa
 {
     if (m_started) return {};
     m_started = true;
-    m_displays.Update(devices, m_port);
+    m_displays.Update(devices, m_port, m_store);
     LevelEffects effects;
     if (savedPos <= 0) {
         savedPos = kDefaultLevel;
@@ -133,7 +133,7 @@ LevelEffects CLevelState::GiveToFullScreen(const std::vector<std::wstring>& devi
 LevelEffects CLevelState::DisplaysChanged(const std::vector<std::wstring>& devices)
 {
     if (!Live()) return {};
-    m_displays.Update(devices, m_port);
+    m_displays.Update(devices, m_port, m_store);
     MarkTintedUnknown();
     return Settle({});
 }

@@ -42,7 +42,8 @@ class CLevelState {
 public:
     static constexpr int kDefaultLevel = 40;
 
-    explicit CLevelState(RampPort& port) : m_port(port) {}
+    // `store` keeps each display's base across runs; none keeps nothing.
+    explicit CLevelState(RampPort& port, BaseStore* store = nullptr) : m_port(port), m_store(store) {}
 
     // Start-up, the first event (those before it are ignored): the displays
     // are captured, the level is the saved "Pos"
@@ -120,6 +121,7 @@ private:
     LevelEffects Settle(LevelEffects effects);
 
     RampPort& m_port;
+    BaseStore* m_store;
     CDisplaySet m_displays;
     std::function<void(const LevelEffects&)> m_observer;
     int m_level = kDefaultLevel;

@@ -95,6 +95,27 @@ bool App::WriteProfileString(const wchar_t* section, const wchar_t* key, const w
     return WriteProfileValue(section, key, REG_SZ, value, bytes);
 }
 
+std::vector<unsigned char> App::GetProfileBinary(const wchar_t* section, const wchar_t* key) const
+{
+    const std::wstring path = SectionKeyPath(section);
+    DWORD bytes = 0;
+    if (registryKey_.empty() ||
+        ::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), key, RRF_RT_REG_BINARY, nullptr, nullptr, &bytes) !=
+            ERROR_SUCCESS)
+        return {};
+    std::vector<unsigned char> value(bytes);
+    if (::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), key, RRF_RT_REG_BINARY, nullptr, value.data(), &bytes) !=
+        ERROR_SUCCESS)
+        return {};
+    value.resize(bytes);
+    return value;
+}
+
+bool App::WriteProfileBinary(const wchar_t* section, const wchar_t* key, const void* data, DWORD bytes) const
+{
+    return WriteProfileValue(section, key, REG_BINARY, data, bytes);
+}
+
 HWND App::MainWindow() const
 {
     return mainWindow_ ? mainWindow_->hwnd() : nullptr;

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -37,6 +38,9 @@ public:
     bool WriteProfileInt(const wchar_t* section, const wchar_t* key, int value) const;
     std::wstring GetProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue = L"") const;
     bool WriteProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;
+    // REG_BINARY values; empty when missing or of another type.
+    std::vector<unsigned char> GetProfileBinary(const wchar_t* section, const wchar_t* key) const;
+    bool WriteProfileBinary(const wchar_t* section, const wchar_t* key, const void* data, DWORD bytes) const;
 
     // The registry path of a profile section below HKCU, e.g. for tests.
     std::wstring SectionKeyPath(const wchar_t* section) const;

@@ -12,6 +12,7 @@
 #include "filter/gamma_adjustment.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
+#include "panel/kept_bases.h"
 #include "schedule/night_schedule.h"
 #include "schedule/one_hour_pause.h"
 #include "widgets/bitmap_slider.h"
@@ -77,7 +78,8 @@ private:
 
     fw::Bitmap m_bmpMask;
     RECT m_rcWindow{};
-    CScreenFilter m_filter;
+    CProfileBaseStore m_baseStore;
+    CScreenFilter m_filter{&m_baseStore};
     bool m_bFadeTimer = false;
     schedule::CNightSchedule m_schedule;
     schedule::CPause m_pause;

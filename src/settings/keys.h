@@ -36,5 +36,6 @@ constexpr const wchar_t kProfileSection[] = L"Config";
 constexpr const wchar_t kPos[] = L"Pos";                        // DWORD: last filter level
 constexpr const wchar_t kUid[] = L"UID";                        // string: client identifier
 constexpr const wchar_t kCurrentVersion[] = L"CurrentVersion";  // string: version last reported
+constexpr const wchar_t kBasePrefix[] = L"Base:";  // + a monitor's identity, binary: its own ramp
 
 }  // namespace settings

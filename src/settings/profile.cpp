@@ -50,4 +50,18 @@ void KeepReportedVersion(const std::wstring& version)
     WriteText(kCurrentVersion, version);
 }
 
+std::vector<unsigned char> KeptBase(const std::wstring& monitor)
+{
+    const fw::App* app = fw::App::Instance();
+    return app ? app->GetProfileBinary(kProfileSection, (kBasePrefix + monitor).c_str())
+               : std::vector<unsigned char>();
+}
+
+void KeepBase(const std::wstring& monitor, const std::vector<unsigned char>& bytes)
+{
+    if (const fw::App* app = fw::App::Instance())
+        app->WriteProfileBinary(kProfileSection, (kBasePrefix + monitor).c_str(), bytes.data(),
+                                static_cast<DWORD>(bytes.size()));
+}
+
 }  // namespace settings

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace settings {
 
@@ -18,5 +19,10 @@ void KeepClientUid(const std::wstring& uid);
 // "CurrentVersion": the version last reported to the statistics server.
 std::wstring ReportedVersion();
 void KeepReportedVersion(const std::wstring& version);
+
+// "Base:<monitor>": the monitor's own ramp as the filter stores it (binary,
+// kept across runs); empty when none was kept.
+std::vector<unsigned char> KeptBase(const std::wstring& monitor);
+void KeepBase(const std::wstring& monitor, const std::vector<unsigned char>& bytes);
 
 }  // namespace settings

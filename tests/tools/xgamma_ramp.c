@@ -2,6 +2,7 @@
  * tests observe what the program put on the display from outside Wine.
  *   xgamma_ramp get        prints three lines (red, green, blue) of 256 values
  *   xgamma_ramp identity   sets the ramp i * 257 on all three channels
+ *   xgamma_ramp set        sets the ramp read from stdin: 3 x 256 values
  *   xgamma_ramp size       prints the ramp size (256 when gamma works)
  * Exit code 2 when the display or the extension is missing. */
 #include <X11/Xlib.h>
@@ -29,6 +30,16 @@ int main(int argc, char **argv)
         for (int i = 0; i < 256; ++i) r[i] = g[i] = b[i] = (unsigned short)(i * 257);
         if (!XF86VidModeSetGammaRamp(dpy, screen, 256, r, g, b)) rc = 1;
         XSync(dpy, False);
+    } else if (!strcmp(cmd, "set")) {
+        unsigned short *ch[3] = {r, g, b};
+        for (int c = 0; c < 3 && rc == 0; ++c)
+            for (int i = 0; i < 256 && rc == 0; ++i) {
+                unsigned v;
+                if (scanf("%u", &v) != 1 || v > 65535) rc = 64;
+                else ch[c][i] = (unsigned short)v;
+            }
+        if (rc == 0 && !XF86VidModeSetGammaRamp(dpy, screen, 256, r, g, b)) rc = 1;
+        XSync(dpy, False);
     } else if (!strcmp(cmd, "get")) {
         if (!XF86VidModeGetGammaRamp(dpy, screen, 256, r, g, b)) { rc = 1; }
         else {
@@ -37,7 +48,7 @@ int main(int argc, char **argv)
                 for (int i = 0; i < 256; ++i) printf("%u%c", ch[c][i], i == 255 ? '\n' : ' ');
         }
     } else {
-        fprintf(stderr, "usage: xgamma_ramp get|identity|size\n");
+        fprintf(stderr, "usage: xgamma_ramp get|identity|set|size\n");
         rc = 64;
     }
     XCloseDisplay(dpy);

@@ -21,9 +21,9 @@ def _name(display):
     return getattr(display, "name", display)
 
 
-def _tool(display, command):
+def _tool(display, command, stdin=None):
     tool = require(xgamma_ramp(), "the gamma reader xgamma_ramp")
-    result = subprocess.run([str(tool), command], capture_output=True, text=True,
+    result = subprocess.run([str(tool), command], capture_output=True, text=True, input=stdin,
                             env={"DISPLAY": _name(display)}, timeout=30)
     if result.returncode == 2:
         raise NoGammaRamp(f"{_name(display)}: {result.stderr.strip()}")
@@ -52,6 +52,11 @@ def read_ramp(display):
 
 def reset_identity(display):
     _tool(display, "identity")
+
+
+def write_ramp(display, ramp):
+    """Sets (red, green, blue) on the screen, as a calibration loader would."""
+    _tool(display, "set", stdin="\n".join(" ".join(map(str, channel)) for channel in ramp) + "\n")
 
 
 def high_bytes(values):
