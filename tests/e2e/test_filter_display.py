@@ -276,10 +276,11 @@ def test_a_refused_level_gives_the_strongest_accepted_and_one_notice(identity_ra
     assert gamma.shown_level(identity_ramp) == 30
 
 
-def test_a_crash_puts_the_base_ramp_back(identity_ramp, wine):
+@pytest.mark.parametrize("how", ["crash", "terminate"])  # a fault; a C++ exception nobody catches
+def test_a_crash_puts_the_base_ramp_back(identity_ramp, wine, how):
     base = distinct_base(wine, identity_ramp)
     with tempfile.TemporaryFile() as out:
-        result = subprocess.run(["wine", str(probe_exe()), "apply=40", "crash"], env=wine.env,
+        result = subprocess.run(["wine", str(probe_exe()), "apply=40", how], env=wine.env,
                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
                                 timeout=60)
         out.seek(0)
