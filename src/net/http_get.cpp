@@ -13,6 +13,7 @@
 #include "framework/handle.h"
 #include "net/http_body.h"
 #include "net/text_codec.h"
+#include "net/web_address.h"
 
 namespace net {
 namespace {
@@ -65,6 +66,10 @@ std::optional<Target> SplitUrl(const std::wstring& url)
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
     if (!::InternetCrackUrlW(canonical.c_str(), length, 0, &parts) || parts.dwHostNameLength == 0)
         return std::nullopt;
+
+    // Any other scheme would still become an HTTP request, to whatever host
+    // and port the address names.
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
 
     Target target;
     target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
@@ -139,7 +144,10 @@ int Fetch(const Target& target, HttpBody& received, std::wstring& next)
     const InternetHandle connection(::InternetConnectW(root, target.host.c_str(), target.port, nullptr, nullptr,
                                                        INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return kHttpTransportFailed;
-    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT |
+    // Nothing of the user's internet session goes along or stays behind: no
+    // cookies sent or stored, no automatic logon, no cached replies.
+    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES |
+                        INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                         (target.secure ? INTERNET_FLAG_SECURE : 0);
     const InternetHandle request(
         ::HttpOpenRequestW(connection, L"GET", target.object.c_str(), nullptr, nullptr, nullptr, flags, 0));
@@ -177,9 +185,11 @@ void Run(Transfer& transfer)
         std::wstring location;
         transfer.result = Fetch(*transfer.target, transfer.received, location);
         if (transfer.result != kRedirected) return;
-        // A redirect that leads nowhere, or one too many, ends as a bad status.
+        // A redirect that leads nowhere, off the web or from https down to
+        // http, or one too many, ends as a bad status.
         transfer.result = kHttpBadStatus;
-        const auto next = Resolve(transfer.url, location);
+        auto next = Resolve(transfer.url, location);
+        if (next && !MayFollowRedirect(ToU16(transfer.url), ToU16(*next))) next.reset();
         transfer.target = next ? SplitUrl(*next) : std::nullopt;
         if (next) transfer.url = *next;
     }
