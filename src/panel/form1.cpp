@@ -11,6 +11,7 @@
 #include "filter/ramp_table.h"
 #include "framework/app.h"
 #include "net/startup_statistics.h"
+#include "net/web_pages.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
@@ -60,7 +61,7 @@ void SaveLevel(int level)
 
 void OpenPage(const std::wstring& url)
 {
-    ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+    net::OpenWebPage(url);
 }
 
 void MoveWithoutResizing(HWND hwnd, int x, int y)
