@@ -89,10 +89,9 @@ std::u16string CapOfferText(std::u16string_view text)
         ++end;
     }
     if (end == text.size()) return std::u16string(text);
-    // Cut before a trailing line break, and never between the halves of a
-    // surrogate pair.
-    if (end > 0 && IsHighSurrogate(text[end - 1])) --end;
-    while (end > 0 && (text[end - 1] == u'\r' || text[end - 1] == u'\n')) --end;
+    // Never between the halves of a surrogate pair, and without the line
+    // breaks before the cut.
+    while (end > 0 && (IsHighSurrogate(text[end - 1]) || text[end - 1] == u'\r' || text[end - 1] == u'\n')) --end;
     std::u16string capped(text.substr(0, end));
     capped += kEllipsis;
     return capped;
