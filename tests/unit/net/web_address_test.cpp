@@ -10,6 +10,19 @@
 
 namespace {
 
+// What one of the rules makes of an address: the text handed on, or nothing
+// when it is not opened.
+struct OpenCase {
+    const char16_t* address;
+    std::optional<std::u16string> opened;
+};
+
+template <typename Rule, std::size_t N>
+void ExpectOpened(Rule rule, const OpenCase (&cases)[N])
+{
+    for (const OpenCase& c : cases) EXPECT_EQ(rule(c.address), c.opened) ;
+}
+
 TEST(HostOf, IsTheAuthoritysHostOfWebAddressesOnly)
 {
     struct Case {
@@ -61,14 +74,28 @@ TEST(MayFollowRedirect, OnlyToWebAddressesAndNeverDownToHttp)
         EXPECT_EQ(net::MayFollowRedirect(c.from, c.to), c.follow);
 }
 
+TEST(BrowserParametersFor, OpensOnlyWebAddressesAsOneArgument)
+{
+    const OpenCase kCases[] = {
+        {u"http://www.lumivane.example/d", u"\"http://www.lumivane.example/d\""},
+        {u"HTTPS://x.example/a b", u"\"HTTPS://x.example/a b\""},
+        {u"", u""},  // the browser starts with no address
+        {u"http://x/\" --evil \"", u"\"http://x/%22 --evil %22\""},
+        {u"http://x/a\nb\x7F", u"\"http://x/a%0Ab%7F\""},
+        {u"http://x/dir\\", u"\"http://x/dir\\\\\""},  // the closing quote stays a quote
+        {u"file:///C:/Windows/System32/calc.exe", std::nullopt},
+        {u"C:\\Windows\\System32\\calc.exe", std::nullopt},
+        {u"javascript:alert(1)", std::nullopt},
+        {u" http://x/", std::nullopt},
+        {u"http:/x", std::nullopt},
+        {u"ftp://x/", std::nullopt},
+    };
+    ExpectOpened(net::BrowserParametersFor, kCases);
+}
+
 TEST(DownloadPageParameters, HttpsAnywhereHttpOnlyOnTheUpdateServersHost)
 {
-    const char16_t kServer[] = u"http://Update.Lumivane.Example:8080/base";
-    struct Case {
-        const char16_t* page;
-        std::optional<std::u16string> parameters;
-    };
-    const Case kCases[] = {
+    const OpenCase kCases[] = {
         {u"https://downloads.example/setup.exe", u"\"https://downloads.example/setup.exe\""},
         {u"http://update.lumivane.example/get", u"\"http://update.lumivane.example/get\""},
         {u"http://update.lumivane.example:81/get", u"\"http://update.lumivane.example:81/get\""},
@@ -79,7 +106,9 @@ TEST(DownloadPageParameters, HttpsAnywhereHttpOnlyOnTheUpdateServersHost)
         {u"https:///setup.exe", std::nullopt},
         {u"file:///C:/payload.exe", std::nullopt},
     };
-    for (const Case& c : kCases) EXPECT_EQ(net::DownloadPageParameters(c.page, kServer), c.parameters);
+    ExpectOpened([](std::u16string_view page) {
+        return net::DownloadPageParameters(page, u"http://Update.Lumivane.Example:8080/base");
+    }, kCases);
     // An update server that is not a web address has no pages of its own.
     EXPECT_FALSE(net::DownloadPageParameters(u"http://x/", u"x"));
     EXPECT_TRUE(net::DownloadPageParameters(u"https://x/", u"x"));
@@ -87,11 +116,7 @@ TEST(DownloadPageParameters, HttpsAnywhereHttpOnlyOnTheUpdateServersHost)
 
 TEST(SitePageAddress, WebAddressesAsOneArgumentAndNothingElse)
 {
-    struct Case {
-        const char16_t* address;
-        std::optional<std::u16string> opened;
-    };
-    const Case kCases[] = {
+    const OpenCase kCases[] = {
         {u"https://www.lumivane.example/plus/list.php?tid=5", u"https://www.lumivane.example/plus/list.php?tid=5"},
         {u"http://www.lumivane.test/zh", u"http://www.lumivane.test/zh"},
         {u"http://x.example/a b\"c\td", u"http://x.example/a%20b%22c%09d"},
@@ -103,7 +128,7 @@ TEST(SitePageAddress, WebAddressesAsOneArgumentAndNothingElse)
         {u"http:///C:/payload.exe", std::nullopt},
         {u"", std::nullopt},
     };
-    for (const Case& c : kCases) EXPECT_EQ(net::SitePageAddress(c.address), c.opened);
+    ExpectOpened(net::SitePageAddress, kCases);
 }
 
 TEST(CapOfferText, ShortTextsStayLongOnesAreCutToWhatABoxShows)
