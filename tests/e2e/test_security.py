@@ -2,10 +2,11 @@
 update server or the files around it are hostile: a site address that names
 a program, an update page on a foreign host, an offer too long for a box,
 IEXPLORE.EXE planted beside the exe and in the current folder, and an exe in
-a folder with a space at the next logon. Observed from outside: recorders
+a folder with a space at the next logon, DLLs planted beside the exe. Observed from outside: recorders
 standing in for the payload, the planted files and the registered browser,
 the offer box's text and the registry. (Redirects off the web and cookies
 are cases of test_faults_servers.)"""
+import shutil
 import time
 from pathlib import PureWindowsPath
 
@@ -13,10 +14,10 @@ import pytest
 
 from lumitest import app, tray, wait_until, window_texts
 from lumitest.browser import BrowserRecorder
-from lumitest.paths import lumivane_exe
+from lumitest.paths import lumivane_exe, require, win32_build
 from test_online import QUIET_WAIT, UPDATE_ROUTE, conf, move, offer_boxes, offer_reply, wait_for_offer
 from test_pages import ARTICLES, HOME, WARNING_TEXT, browser, centre  # noqa: F401 (browser: a fixture)
-from test_tray import POPUP_SIZE, RUN_KEY_MACHINE, RUN_KEY_USER, click_at, start
+from test_tray import PANEL_SIZE, POPUP_SIZE, RUN_KEY_MACHINE, RUN_KEY_USER, Program, click_at, start
 
 # One character of the offer, percent-encoded as the server sends it.
 CHARACTER, ENCODED = "新", "%E6%96%B0"
@@ -108,3 +109,26 @@ def test_auto_start_from_a_folder_with_a_space_starts_this_exe_at_the_next_logon
     finally:
         wine.reg_delete(RUN_KEY_MACHINE, "otherproduct")
         wine.kill_processes(list(wine.processes()))
+
+
+# System DLLs the program uses that the loader does not know: imported, a copy
+# beside the exe would be loaded in their place.
+PLANTED_DLLS = ("wininet.dll", "wtsapi32.dll")
+
+
+def test_dlls_planted_beside_the_exe_are_never_loaded(lumivane, exe_dir, http_server, display):
+    planted = require(win32_build() / "tests" / "tools" / "planted_dll.dll", "planted_dll.dll")
+    for name in PLANTED_DLLS:
+        shutil.copy2(planted, exe_dir.path / name)
+    # Wine would take its own DLLs before any file; Windows takes a file of
+    # that name in the program's folder first, and so does Wine told to.
+    native_first = ",".join(name.removesuffix(".dll") for name in PLANTED_DLLS) + "=n,b"
+    overrides = f"{lumivane.wine.env['WINEDLLOVERRIDES']};{native_first}"
+    exe_dir.write_conf(app.server_conf(http_server.url))
+    lumivane.start(env={"WINEDLLOVERRIDES": overrides})
+    Program(lumivane, display).wait_shown(PANEL_SIZE)
+    # The requests went out: WinINet came from the system folder.
+    http_server.wait_for_requests(route=UPDATE_ROUTE)
+    assert lumivane.running()
+    loads = exe_dir.path / "dll-loads.txt"
+    assert not loads.exists(), loads.read_text()
