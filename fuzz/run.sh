@@ -31,6 +31,7 @@ targets=(
     "query_building  80000  1500000  2048"
     "conf_values    300000  5000000   768"
     "http_body        3000    60000   512"
+    "web_address    150000  3000000  1024"
 )
 
 cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null &&

@@ -2,7 +2,10 @@
 ; passes the values below from the sources that own them:
 ;   makensis -DVERSION=... -DSTAT_SERVER=... -DUPDATE_SERVER=... -DSITE=...
 ;            -DEXIT_MESSAGE=... -DMUTEX=... -DPROFILE_ROOT=...
-;            -DSIDE_BITMAP=<164 x 314 BMP> -DEXE=<Lumivane.exe> -DOUTFILE=<Lumivane-setup.exe> lumivane.nsi
+;            -DSIDE_BITMAP=<164 x 314 BMP> -DEXE=<Lumivane.exe> -DOUTFILE=<Lumivane-setup.exe>
+;            [-DSIGN=<scripts/sign>] lumivane.nsi
+; With SIGN the uninstaller is signed as it is built (the setup itself is
+; signed by scripts/build afterwards).
 ; Options besides NSIS's own /S and /D=: the setup takes /RUN (start the
 ; program after a silent install), the uninstaller /purge (also remove the
 ; per-user profile).
@@ -60,6 +63,9 @@ ManifestDPIAware true
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+!endif
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 ; An upgrade goes where the last install went.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -159,8 +165,39 @@ Function .onInit
   SetShellVarContext current
 FunctionEnd
 
+; A folder of our own: a chosen folder that already holds files, none of
+; them an earlier Lumivane, gets "\Lumivane" appended, so that our conf.ini
+; and uninstaller never mix with another product's (whose files the
+; uninstaller would then delete).
+Function UseAFolderOfOurOwn
+  Push $0
+  Push $1
+  ${If} ${FileExists} "$INSTDIR\*.*"
+  ${AndIfNot} ${FileExists} "$INSTDIR\${EXE_NAME}"
+    FindFirst $0 $1 "$INSTDIR\*.*"
+    skip_dots:
+    ${If} $1 == "."
+    ${OrIf} $1 == ".."
+      FindNext $0 $1
+      Goto skip_dots
+    ${EndIf}
+    FindClose $0
+    ${If} $1 != ""
+      StrCpy $1 "$INSTDIR" 1 -1
+      ${If} $1 == "\"
+        StrCpy $INSTDIR "$INSTDIR${PRODUCT}"
+      ${Else}
+        StrCpy $INSTDIR "$INSTDIR\${PRODUCT}"
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "${PRODUCT}"
   SetShellVarContext current
+  Call UseAFolderOfOurOwn
   SetOutPath "$INSTDIR"
   Call CloseRunningCopy
 
@@ -222,8 +259,13 @@ Section "Uninstall"
   Delete "${SHORTCUT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
-  ; Machine-wide only where this user may write; a refusal is no failure.
-  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ; A machine-wide value an earlier version wrote goes only when it starts
+  ; this copy, and only where this user may write; a refusal is no failure.
+  ReadRegStr $0 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${If} $0 == "$INSTDIR\${EXE_NAME}"
+  ${OrIf} $0 == '"$INSTDIR\${EXE_NAME}"'
+    DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
 
   ${un.GetParameters} $0
   ClearErrors

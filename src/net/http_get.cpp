@@ -1,7 +1,6 @@
 #include "net/http_get.h"
 
 #include <windows.h>
-#include <wininet.h>
 
 #include <algorithm>
 #include <iterator>
@@ -13,11 +12,18 @@
 #include "framework/handle.h"
 #include "net/http_body.h"
 #include "net/text_codec.h"
+#include "net/web_address.h"
+#include "net/wininet_api.h"
 
 namespace net {
 namespace {
 
-using InternetHandle = fw::UniqueHandle<HINTERNET, ::InternetCloseHandle>;
+// Only reached once HttpGet found WinINet complete.
+const WinInet& Api() { return *Inet(); }
+
+void CloseInternetHandle(HINTERNET handle) { Api().InternetCloseHandle(handle); }
+
+using InternetHandle = fw::UniqueHandle<HINTERNET, CloseInternetHandle>;
 
 // Without these a server that accepts and never answers holds the caller
 // (the GUI thread during start-up) for the platform's default of minutes.
@@ -51,10 +57,10 @@ std::optional<Target> SplitUrl(const std::wstring& url)
     // Browser mode leaves everything after "?" alone.
     DWORD length = static_cast<DWORD>(url.size() * 3 + 1);
     std::wstring canonical(length, L'\0');
-    if (!::InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &length, ICU_BROWSER_MODE)) {
+    if (!Api().InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &length, ICU_BROWSER_MODE)) {
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
         canonical.assign(length + 1, L'\0');
-        if (!::InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &length, ICU_BROWSER_MODE))
+        if (!Api().InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &length, ICU_BROWSER_MODE))
             return std::nullopt;
     }
     canonical.resize(length);
@@ -63,8 +69,12 @@ std::optional<Target> SplitUrl(const std::wstring& url)
     URL_COMPONENTSW parts = {};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
-    if (!::InternetCrackUrlW(canonical.c_str(), length, 0, &parts) || parts.dwHostNameLength == 0)
+    if (!Api().InternetCrackUrlW(canonical.c_str(), length, 0, &parts) || parts.dwHostNameLength == 0)
         return std::nullopt;
+
+    // Any other scheme would still become an HTTP request, to whatever host
+    // and port the address names.
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
 
     Target target;
     target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
@@ -83,7 +93,7 @@ void SetTimeouts(HINTERNET handle)
         {INTERNET_OPTION_SEND_TIMEOUT, kSendTimeoutMs},
         {INTERNET_OPTION_RECEIVE_TIMEOUT, kReceiveTimeoutMs},
     };
-    for (auto [option, ms] : timeouts) ::InternetSetOptionW(handle, option, &ms, sizeof ms);
+    for (auto [option, ms] : timeouts) Api().InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
 int ReadBody(HINTERNET request, HttpBody& received)
@@ -91,11 +101,11 @@ int ReadBody(HINTERNET request, HttpBody& received)
     std::vector<char> chunk;
     for (;;) {
         DWORD available = 0;
-        if (!::InternetQueryDataAvailable(request, &available, 0, 0)) return kHttpTransportFailed;
+        if (!Api().InternetQueryDataAvailable(request, &available, 0, 0)) return kHttpTransportFailed;
         if (available == 0) return kHttpOk;
         chunk.resize(std::min(available, kMaxChunkBytes));
         DWORD read = 0;
-        if (!::InternetReadFile(request, chunk.data(), static_cast<DWORD>(chunk.size()), &read))
+        if (!Api().InternetReadFile(request, chunk.data(), static_cast<DWORD>(chunk.size()), &read))
             return kHttpTransportFailed;
         if (read == 0) return kHttpOk;
         if (!received.Append(chunk.data(), read)) return kHttpTransportFailed;
@@ -105,12 +115,12 @@ int ReadBody(HINTERNET request, HttpBody& received)
 std::optional<std::wstring> LocationOf(HINTERNET request)
 {
     DWORD bytes = 0;
-    if (::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &bytes, nullptr) ||
+    if (Api().HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &bytes, nullptr) ||
         ::GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return std::nullopt;
     std::wstring location(bytes / sizeof(wchar_t) + 1, L'\0');
     bytes = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &bytes, nullptr)) return std::nullopt;
+    if (!Api().HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &bytes, nullptr)) return std::nullopt;
     location.resize(bytes / sizeof(wchar_t));
     return location;
 }
@@ -120,10 +130,10 @@ std::optional<std::wstring> Resolve(const std::wstring& base, const std::wstring
 {
     DWORD length = static_cast<DWORD>(base.size() + location.size() + 1);
     std::wstring url(length, L'\0');
-    if (!::InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE)) {
+    if (!Api().InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE)) {
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
         url.assign(length + 1, L'\0');
-        if (!::InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE))
+        if (!Api().InternetCombineUrlW(base.c_str(), location.c_str(), url.data(), &length, ICU_BROWSER_MODE))
             return std::nullopt;
     }
     url.resize(length);
@@ -133,22 +143,25 @@ std::optional<std::wstring> Resolve(const std::wstring& base, const std::wstring
 int Fetch(const Target& target, HttpBody& received, std::wstring& next)
 {
     const InternetHandle root(
-        ::InternetOpenW(fw::ModuleBaseName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+        Api().InternetOpenW(fw::ModuleBaseName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!root) return kHttpTransportFailed;
     SetTimeouts(root);
-    const InternetHandle connection(::InternetConnectW(root, target.host.c_str(), target.port, nullptr, nullptr,
+    const InternetHandle connection(Api().InternetConnectW(root, target.host.c_str(), target.port, nullptr, nullptr,
                                                        INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return kHttpTransportFailed;
-    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT |
+    // Nothing of the user's internet session goes along or stays behind: no
+    // cookies sent or stored, no automatic logon, no cached replies.
+    const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES |
+                        INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                         (target.secure ? INTERNET_FLAG_SECURE : 0);
     const InternetHandle request(
-        ::HttpOpenRequestW(connection, L"GET", target.object.c_str(), nullptr, nullptr, nullptr, flags, 0));
+        Api().HttpOpenRequestW(connection, L"GET", target.object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request) return kHttpTransportFailed;
     SetTimeouts(request);
-    if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return kHttpTransportFailed;
+    if (!Api().HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return kHttpTransportFailed;
 
     DWORD status = 0, size = sizeof status;
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+    if (!Api().HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return kHttpBadStatus;
     if (std::find(std::begin(kRedirectStatuses), std::end(kRedirectStatuses), status) !=
         std::end(kRedirectStatuses)) {
@@ -177,9 +190,11 @@ void Run(Transfer& transfer)
         std::wstring location;
         transfer.result = Fetch(*transfer.target, transfer.received, location);
         if (transfer.result != kRedirected) return;
-        // A redirect that leads nowhere, or one too many, ends as a bad status.
+        // A redirect that leads nowhere, off the web or from https down to
+        // http, or one too many, ends as a bad status.
         transfer.result = kHttpBadStatus;
-        const auto next = Resolve(transfer.url, location);
+        auto next = Resolve(transfer.url, location);
+        if (next && !MayFollowRedirect(ToU16(transfer.url), ToU16(*next))) next.reset();
         transfer.target = next ? SplitUrl(*next) : std::nullopt;
         if (next) transfer.url = *next;
     }
@@ -197,6 +212,7 @@ DWORD WINAPI TransferThread(void* param)
 int HttpGet(std::wstring url, std::wstring& body)
 {
     if (url.empty()) return kHttpEmptyUrl;
+    if (!Inet()) return kHttpTransportFailed;
     std::optional<Target> target = SplitUrl(url);
     if (!target) return kHttpBadUrl;
     const auto transfer = std::make_shared<Transfer>(Transfer{std::move(url), std::move(target), {}, kHttpBadStatus});

@@ -12,8 +12,11 @@ constexpr int kHttpEmptyUrl = -5;         // nothing to fetch; the network is no
 
 // Appends the response body, decoded from the thread's ANSI code page, to
 // body. After a transport failure body holds what arrived before it; after a
-// bad status it is left as it was. Redirects are followed up to ten times;
-// one more, or one without an address, counts as a bad status.
+// bad status it is left as it was. Only http and https addresses are
+// fetched. Redirects are followed up to ten times, to http or https and never
+// from https to http; one more, or one elsewhere or without an address,
+// counts as a bad status. No cookies are sent or kept, no logon is tried and
+// nothing is cached.
 // An exchange still going on after 12 s is given up (-3, body as it was).
 int HttpGet(std::wstring url, std::wstring& body);
 

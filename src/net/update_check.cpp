@@ -1,7 +1,5 @@
 #include "net/update_check.h"
 
-#include <shellapi.h>
-
 #include "framework/handle.h"
 #include "net/client_identity.h"
 #include "net/http_get.h"
@@ -9,6 +7,8 @@
 #include "net/text_codec.h"
 #include "net/update_reply.h"
 #include "net/version_order.h"
+#include "net/web_address.h"
+#include "net/web_pages.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
 
@@ -16,16 +16,13 @@ namespace net {
 namespace {
 
 constexpr wchar_t kOfferCaption[] = L"版本更新";
-constexpr wchar_t kBrowser[] = L"IEXPLORE";
 
-// The page as the reply named it; an address that is neither http nor https
-// is not opened at all.
-void OpenDownloadPage(const std::wstring& page)
+// The page as the reply named it, when it is https or on the update server's
+// own host; any other address is not opened at all.
+void OpenDownloadPage(const std::wstring& page, const std::string& server)
 {
-    const auto parameters = BrowserParametersFor(ToU16(page));
-    if (!parameters) return;
-    const std::wstring text = FromU16(*parameters);
-    ::ShellExecuteW(nullptr, L"open", kBrowser, text.empty() ? nullptr : text.c_str(), nullptr, SW_SHOWMAXIMIZED);
+    const auto parameters = DownloadPageParameters(ToU16(page), ToU16(Widen(server, CP_THREAD_ACP)));
+    if (parameters) StartBrowser(FromU16(*parameters));
 }
 
 void CheckForUpdate()
@@ -41,9 +38,10 @@ void CheckForUpdate()
 
     // No owner: the box runs its own modal loop on this thread and leaves the
     // GUI thread's windows usable.
-    const std::wstring message = PercentDecodeUtf8(Widen(reply->newVersionDesc, CP_THREAD_ACP));
+    const std::wstring message =
+        FromU16(CapOfferText(ToU16(PercentDecodeUtf8(Widen(reply->newVersionDesc, CP_THREAD_ACP)))));
     if (::MessageBoxW(nullptr, message.c_str(), kOfferCaption, MB_YESNO) == IDYES)
-        OpenDownloadPage(Widen(reply->newVersionUrl, CP_THREAD_ACP));
+        OpenDownloadPage(Widen(reply->newVersionUrl, CP_THREAD_ACP), server);
 }
 
 }  // namespace

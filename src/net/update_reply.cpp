@@ -6,6 +6,7 @@
 
 #include "net/percent_coding.h"
 #include "net/stat_request.h"
+#include "net/web_address.h"
 
 namespace net {
 namespace {
@@ -16,17 +17,6 @@ std::string MemberText(const Json::Value& root, const char* name)
 {
     const Json::Value& member = root[name];
     return member.isString() ? member.asString() : std::string();
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != static_cast<char16_t>(prefix[i])) return false;
-    }
-    return true;
 }
 
 // Inside the quotes a '"' would end the argument early and a control
@@ -82,8 +72,14 @@ std::optional<UpdateReply> ParseUpdateReply(const std::string& document)
 std::optional<std::u16string> BrowserParametersFor(std::u16string_view page)
 {
     if (page.empty()) return std::u16string();
-    if (!StartsWithNoCase(page, "http://") && !StartsWithNoCase(page, "https://")) return std::nullopt;
+    if (SchemeOf(page) == WebScheme::kOther) return std::nullopt;
     return QuoteArgument(page);
+}
+
+std::optional<std::u16string> DownloadPageParameters(std::u16string_view page, std::u16string_view updateServer)
+{
+    if (!page.empty() && !MayOpenUpdatePage(page, updateServer)) return std::nullopt;
+    return BrowserParametersFor(page);
 }
 
 }  // namespace net

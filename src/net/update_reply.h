@@ -35,4 +35,9 @@ std::optional<UpdateReply> ParseUpdateReply(const std::string& document);
 // the page must not be opened.
 std::optional<std::u16string> BrowserParametersFor(std::u16string_view page);
 
+// The same for the page of an update offer, which is opened only when it is
+// https or on the update server's own host (an empty page still starts the
+// browser with no address).
+std::optional<std::u16string> DownloadPageParameters(std::u16string_view page, std::u16string_view updateServer);
+
 }  // namespace net

@@ -9,6 +9,7 @@
 #include "filter/filter_options.h"
 #include "framework/app.h"
 #include "net/startup_statistics.h"
+#include "net/web_pages.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
@@ -46,7 +47,7 @@ constexpr int kSliderMarginBottom = 0;
 
 void OpenPage(const std::wstring& url)
 {
-    ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+    net::OpenWebPage(url);
 }
 
 void MoveWithoutResizing(HWND hwnd, int x, int y)

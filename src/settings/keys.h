@@ -25,10 +25,11 @@ constexpr const char kDayLevel[] = "dayLevel";      // 0..100
 constexpr const char kTransition[] = "transition";  // minutes, 0..180
 constexpr const char kFullScreenPause[] = "fullscreenPause";  // "1": a full-screen window's display goes untinted
 
-// Addresses used when conf.ini names none. They point at no real third party.
+// Addresses used when conf.ini names none. They point at no real third party;
+// the update server and the site are reached over https.
 constexpr const char kDefaultStatServer[] = "http://127.0.0.1:8081";
-constexpr const char kDefaultUpdateServer[] = "http://update.lumivane.example";
-constexpr const char kDefaultSite[] = "http://www.lumivane.example";
+constexpr const char kDefaultUpdateServer[] = "https://update.lumivane.example";
+constexpr const char kDefaultSite[] = "https://www.lumivane.example";
 
 // Application profile: HKCU\Software\<kRegistryKey>\<application name>\Config
 constexpr const wchar_t kRegistryKey[] = L"应用程序向导生成的本地应用程序";

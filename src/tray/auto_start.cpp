@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "framework/handle.h"
 #include "settings/conf_file.h"
@@ -26,24 +27,58 @@ std::wstring ExecutablePath()
     return std::wstring(path, n);
 }
 
-bool OpenRunKey(HKEY root, fw::RegKey& key)
-{
-    return ::RegOpenKeyExW(root, kRunKey, 0, KEY_WRITE, key.put()) == ERROR_SUCCESS;
-}
-
-bool WriteRunValue(HKEY root, const std::wstring& path)
+// Unquoted, a path with a space would start "C:\My.exe" first at logon.
+void WriteUserRunValue(const std::wstring& path)
 {
     fw::RegKey key;
-    if (!OpenRunKey(root, key)) return false;
-    const DWORD bytes = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
-    ::RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), bytes);
-    return true;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    const std::wstring command = L"\"" + path + L"\"";
+    const DWORD bytes = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
+    ::RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()), bytes);
 }
 
-void DeleteRunValue(HKEY root)
+void DeleteUserRunValue()
 {
     fw::RegKey key;
-    if (OpenRunKey(root, key)) ::RegDeleteValueW(key, kRunValue);
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+        ::RegDeleteValueW(key, kRunValue);
+}
+
+std::wstring_view Trimmed(std::wstring_view text)
+{
+    const auto first = text.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+}
+
+// The command starts exactly this path, quoted or not, letters in any case.
+bool StartsThisPath(std::wstring_view command, const std::wstring& path)
+{
+    command = Trimmed(command);
+    if (command.size() >= 2 && command.front() == L'"' && command.back() == L'"')
+        command = command.substr(1, command.size() - 2);
+    return ::CompareStringOrdinal(command.data(), static_cast<int>(command.size()), path.data(),
+                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+}
+
+// An earlier version wrote the machine-wide key when it could: every user of
+// the machine then started a file from one user's folder. That value goes
+// when it starts this executable and this user may delete it; another
+// product's value, or one naming another copy, stays.
+void DeleteMachineRunValueOf(const std::wstring& path)
+{
+    fw::RegKey key;
+    if (path.empty() ||
+        ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) != ERROR_SUCCESS)
+        return;
+    wchar_t command[2 * MAX_PATH] = {};
+    DWORD bytes = sizeof command - sizeof(wchar_t);
+    // A REG_EXPAND_SZ value comes back expanded.
+    if (::RegGetValueW(key, nullptr, kRunValue, RRF_RT_REG_SZ, nullptr, command, &bytes) == ERROR_SUCCESS &&
+        StartsThisPath(command, path))
+        ::RegDeleteValueW(key, kRunValue);
 }
 
 }  // namespace
@@ -51,17 +86,16 @@ void DeleteRunValue(HKEY root)
 int EnableAutoStart()
 {
     const std::wstring path = ExecutablePath();
-    // An ordinary user may not write the machine-wide key; the per-user key
-    // starts the program just as well for that user.
-    if (!path.empty() && !WriteRunValue(HKEY_LOCAL_MACHINE, path)) WriteRunValue(HKEY_CURRENT_USER, path);
+    if (!path.empty()) WriteUserRunValue(path);
+    DeleteMachineRunValueOf(path);
     settings::WriteConfValue(settings::kAutoStart, kOn);
     return 0;
 }
 
 int DisableAutoStart()
 {
-    DeleteRunValue(HKEY_LOCAL_MACHINE);
-    DeleteRunValue(HKEY_CURRENT_USER);
+    DeleteUserRunValue();
+    DeleteMachineRunValueOf(ExecutablePath());
     settings::WriteConfValue(settings::kAutoStart, kOff);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "filter/filter_options.h"
 #include "framework/app.h"
 #include "net/update_check.h"
+#include "net/web_pages.h"
 #include "panel/form1.h"
 #include "panel/form2.h"
 #include "resource.h"
@@ -289,7 +290,7 @@ void CLumivaneDlg::ClosePopupForGood()
 
 void CLumivaneDlg::OpenArticle()
 {
-    ::ShellExecuteW(nullptr, L"open", settings::SitePage(kArticlePath).c_str(), nullptr, nullptr, SW_SHOW);
+    net::OpenWebPage(settings::SitePage(kArticlePath));
 }
 
 void CLumivaneDlg::ToggleAutoStart()

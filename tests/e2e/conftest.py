@@ -3,7 +3,8 @@
 Session: `display` (an Xorg dummy display of its own, or $LUMI_DISPLAY) and
 `wine` (a prefix of its own on it). Per test: `exe_dir` (a fresh folder with a
 copy of Lumivane.exe), `lumivane` (starts it; cleans the profile before and
-kills what is left after), `identity_ramp`, `http_server`.
+kills what is left after), `identity_ramp`, `http_server`, `iexplore` (a
+recorder registered as the browser, in a folder beside exe_dir).
 """
 import os
 import re
@@ -13,6 +14,7 @@ import tempfile
 import pytest
 
 from lumitest import app, display as displays, gamma, x11
+from lumitest.browser import registered_browser
 from lumitest.httpserver import HttpServer
 from lumitest.paths import lumivane_exe
 from lumitest.wine import Wine
@@ -129,3 +131,9 @@ def lumivane(exe_dir):
 def http_server():
     with HttpServer() as server:
         yield server
+
+
+@pytest.fixture
+def iexplore(exe_dir):
+    with registered_browser(exe_dir.wine, exe_dir.path.with_name(exe_dir.path.name + "-browser")) as recorder:
+        yield recorder

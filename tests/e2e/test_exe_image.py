@@ -26,6 +26,15 @@ SYSTEM_DLLS = {
     "comdlg32", "ws2_32", "rpcrt4", "imm32", "winmm", "wtsapi32",
 }
 
+# DLLs the loader takes from the system folder whatever lies beside the exe:
+# the known DLLs of Windows 10 (gdiplus among them) and the common controls,
+# which the manifest takes from the side-by-side store. Any other system DLL
+# is loaded by its full path at run time instead (wininet, wtsapi32).
+LOADER_KNOWN_DLLS = {
+    "kernel32", "user32", "gdi32", "gdiplus", "shell32", "shlwapi", "ole32", "oleaut32",
+    "advapi32", "msvcrt", "comdlg32", "ws2_32", "rpcrt4", "imm32", "comctl32",
+}
+
 RT_BITMAP, RT_MENU, RT_DIALOG, RT_STRING = 2, 4, 5, 6
 RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 14, 16, 24
 
@@ -121,6 +130,11 @@ def test_imports_only_system_dlls(image):
     foreign = [name for name in dlls
                if not (name.removesuffix(".dll") in SYSTEM_DLLS or name.startswith("api-ms-win-crt-"))]
     assert foreign == [], "needs DLLs that Windows does not ship"
+
+
+def test_imports_no_dll_a_planted_copy_beside_the_exe_could_replace(image):
+    dlls = {name.lower().removesuffix(".dll") for name in image.imported_dlls()}
+    assert dlls - LOADER_KNOWN_DLLS == set()
 
 
 def test_carries_the_program_resources(image):

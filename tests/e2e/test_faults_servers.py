@@ -1,7 +1,7 @@
 """Statistics and update servers that misbehave, against the real program:
 refusing, hanging, stalling, trickling or closing mid-body, error statuses, redirects
-to another server or in a loop, oversized bodies, zero bytes, absurd nesting and broken
-UTF-8. (Refused and blackholed statistics servers and replies that are no
+to another server, in a loop or off the web (ftp, gopher), cookies planted, oversized
+bodies, zero bytes, absurd nesting and broken UTF-8. (Refused and blackholed statistics servers and replies that are no
 offer are in test_online.) Each case states what the user sees: the start
 within its budget, the update offer or none, and throughout a live program
 with a sane ramp and its saved profile intact."""
@@ -67,6 +67,36 @@ def gave_up(route):
     return check
 
 
+def redirect_off_the_web(route, scheme):
+    """A 302 to the other server's port under another scheme: followed, it
+    would become a request to whatever service listens there."""
+    def serve(servers):
+        servers.main.reply(route, status=302,
+                           headers={"Location": f"{scheme}://127.0.0.1:{servers.other.port}{route}"})
+        return servers.main.url
+    return serve
+
+
+def reached_nothing_else(servers):
+    assert servers.other.requests == []
+
+
+def plants_a_cookie(route):
+    """Every reply tries to leave a cookie for the requests after it."""
+    def serve(servers):
+        servers.main.reply(route, body="ok", headers={"Set-Cookie": "planted=1; Path=/; Max-Age=3600",
+                                                       "Cache-Control": "max-age=3600"})
+        return servers.main.url
+    return serve
+
+
+def sent_no_cookie_and_asked_past_caches(servers):
+    requests = servers.main.requests
+    assert len(requests) >= 2  # the statistics, then the update check
+    assert [r.headers.get("Cookie") for r in requests] == [None] * len(requests)
+    assert [r.headers.get("Pragma") for r in requests] == ["no-cache"] * len(requests)
+
+
 def refused(servers):
     return f"http://127.0.0.1:{refused_port()}"
 
@@ -130,6 +160,14 @@ SERVER_CASES = {
     # Followed without end, this held the start for good.
     "stat-redirect-loop": ServerCase("stat", loop(STAT_ROUTE), check=gave_up(STAT_ROUTE)),
     "stat-5mb": ServerCase("stat", answer(STAT_ROUTE, "x" * FIVE_MB)),
+    # Only http and https are followed: the other server hears nothing.
+    "stat-redirect-to-ftp": ServerCase("stat", redirect_off_the_web(STAT_ROUTE, "ftp"),
+                                       check=reached_nothing_else),
+    "update-redirect-to-gopher": ServerCase("update", redirect_off_the_web(UPDATE_ROUTE, "gopher"),
+                                            check=reached_nothing_else),
+    # No cookie goes back to the server, and no cache answers in its place.
+    "stat-plants-a-cookie": ServerCase("stat", plants_a_cookie(STAT_ROUTE),
+                                       check=sent_no_cookie_and_asked_past_caches),
 }
 
 

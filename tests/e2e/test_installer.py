@@ -186,6 +186,31 @@ def test_install_into_a_chosen_folder_starts_the_program_when_asked_and_upgrades
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_a_folder_of_another_product_gets_a_folder_of_our_own(installation, wine, version):
+    shared = PureWindowsPath(wine.windows_path(wine.drive_c), "lumitest", "SharedTools")
+    theirs = {"conf.ini": b"[conf]\r\nserver=theirs\r\n", "Uninstall.exe": b"their uninstaller",
+              "tool.exe": b"their tool"}
+    shared_dir = wine.drive_c / "lumitest" / "SharedTools"
+    shutil.rmtree(shared_dir, ignore_errors=True)
+    shared_dir.mkdir(parents=True)
+    for name, data in theirs.items():
+        (shared_dir / name).write_bytes(data)
+    ours = shared / "Lumivane"
+    try:
+        installation.install(f"/D={shared}")
+        assert {p.name: p.read_bytes() for p in shared_dir.iterdir() if p.is_file()} == theirs
+        assert wine.reg_query(UNINSTALL_KEY, "InstallLocation") == str(ours)
+        ours_dir = installation.folder(ours)
+        assert {p.name for p in ours_dir.iterdir()} == {"Lumivane.exe", "Uninstall.exe", "conf.ini"}
+        assert read_conf(ours_dir)["version"] == version
+
+        installation.uninstall(ours)
+        assert not (shared_dir / "Lumivane").exists()
+        assert {p.name: p.read_bytes() for p in shared_dir.iterdir()} == theirs
+    finally:
+        shutil.rmtree(shared_dir, ignore_errors=True)
+
+
 def test_upgrade_over_a_running_copy(installation, wine, display, identity_ramp, http_server):
     installation.install()
     folder = installation.folder()

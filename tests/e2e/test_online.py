@@ -11,7 +11,7 @@ from urllib.parse import quote
 import pytest
 
 from lumitest import app, gamma, tray, wait_until, windows, window_texts, x11
-from lumitest.browser import SW_SHOWMAXIMIZED, BrowserRecorder
+from lumitest.browser import SW_SHOWMAXIMIZED
 from lumitest.dead_servers import Blackhole, refused_port
 from lumitest.poll import WaitTimeout
 
@@ -193,8 +193,8 @@ shown_level = gamma.shown_level
 
 
 def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_nothing(
-        lumivane, exe_dir, http_server, display, identity_ramp):
-    recorder = BrowserRecorder(exe_dir)
+        lumivane, exe_dir, http_server, display, identity_ramp, iexplore):
+    recorder = iexplore
     lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", SAVED_LEVEL)  # a short fade
     encoded = "%E5%8F%91%E7%8E%B0%E6%96%B0%E7%89%88%E6%9C%AC%EF%BC%9A1.2.0+a%ZZ 100%"
     start_with_update_reply(lumivane, http_server, "1.1.9", offer_reply("1.2.0", description=encoded))
@@ -224,8 +224,8 @@ def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_no
     assert lumivane.running()
 
 
-def test_yes_opens_the_download_page_maximised_as_one_argument(lumivane, exe_dir, http_server, display):
-    recorder = BrowserRecorder(exe_dir)
+def test_yes_opens_the_download_page_maximised_as_one_argument(lumivane, exe_dir, http_server, display, iexplore):
+    recorder = iexplore
     page = "http://127.0.0.1:1/get/lumivane setup.exe?v=1.2.0&from=desk"
     start_with_update_reply(lumivane, http_server, "1.1.9", offer_reply("1.2.0", page=page))
 
@@ -243,8 +243,8 @@ def test_yes_opens_the_download_page_maximised_as_one_argument(lumivane, exe_dir
     ("1.0", "<html>not found</html>"),              # not JSON
     ("1.0", '["9.0", "new", "http://127.0.0.1:1/"]'),  # JSON, not an object
 ], ids=["older", "equal", "not-json", "array"])
-def test_replies_without_a_newer_version_show_nothing(lumivane, exe_dir, http_server, installed, reply):
-    recorder = BrowserRecorder(exe_dir)
+def test_replies_without_a_newer_version_show_nothing(lumivane, exe_dir, http_server, installed, reply, iexplore):
+    recorder = iexplore
     start_with_update_reply(lumivane, http_server, installed, reply)
     assert seen_within(lambda: offer_boxes(lumivane), QUIET_WAIT) is None
     assert recorder.launches() == []

@@ -17,7 +17,7 @@ HOME, ARTICLES, WARNING_TEXT = 1005, 1004, 1003
 @pytest.fixture
 def browser(exe_dir, wine):
     """The recorder as the handler of http addresses, for this test only."""
-    recorder = BrowserRecorder(exe_dir)
+    recorder = BrowserRecorder(exe_dir.path.with_name(exe_dir.path.name + "-handler"), "handler.exe")
     previous = wine.reg_query(HTTP_OPEN)
     wine.reg_add(HTTP_OPEN, None, "REG_SZ", f'"{wine.windows_path(recorder.path)}" "%1"')
     yield recorder

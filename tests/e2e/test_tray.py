@@ -92,7 +92,7 @@ def start(lumivane, exe_dir, http_server, display, conf=None, keep_conf=False, w
     return program
 
 
-def run_value(wine, key=RUN_KEY_MACHINE):
+def run_value(wine, key=RUN_KEY_USER):
     return wine.reg_query(key, app.RUN_VALUE)
 
 
@@ -120,13 +120,17 @@ def choose_auto_start(program, display):
 def test_first_start_turns_auto_start_on(lumivane, exe_dir, http_server, display):
     start(lumivane, exe_dir, http_server, display)
     wait_until(lambda: exe_dir.read_conf().get("autoStart") == "1", 10, message='autoStart = "1"')
-    assert run_value(lumivane.wine) == str(exe_dir.windows_path) + "\\" + exe_dir.exe.name
+    assert run_value(lumivane.wine) == f'"{exe_dir.windows_path}\\{exe_dir.exe.name}"'
+    assert run_value(lumivane.wine, RUN_KEY_MACHINE) is None, "for this user only"
 
 
 def test_auto_start_off_by_hand_deletes_the_run_value_at_the_next_start(lumivane, exe_dir, http_server, display):
-    lumivane.wine.reg_add(RUN_KEY_MACHINE, app.RUN_VALUE, "REG_SZ", r"C:\old\Lumivane.exe")
+    lumivane.wine.reg_add(RUN_KEY_USER, app.RUN_VALUE, "REG_SZ", r'"C:\old\Lumivane.exe"')
+    # As an earlier version wrote it: unquoted, for every user.
+    lumivane.wine.reg_add(RUN_KEY_MACHINE, app.RUN_VALUE, "REG_SZ", f"{exe_dir.windows_path}\\{exe_dir.exe.name}")
     start(lumivane, exe_dir, http_server, display, conf={"autoStart": "0"})
     wait_until(lambda: run_value(lumivane.wine) is None, 10, message="the Run value to go")
+    wait_until(lambda: run_value(lumivane.wine, RUN_KEY_MACHINE) is None, 10, message="the machine-wide value to go")
     assert exe_dir.read_conf()["autoStart"] == "0"
 
 

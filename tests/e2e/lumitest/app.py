@@ -73,9 +73,11 @@ class Process:
     Windows process, so its exit code is the program's."""
 
     def __init__(self, wine, exe, **popen):
+        """popen: more arguments of the Popen; cwd (the current folder) is
+        the exe's own unless given."""
         self.wine = wine
         self.exe = Path(exe)
-        self._popen = wine.start([self.exe], cwd=self.exe.parent, **popen)
+        self._popen = wine.start([self.exe], **{"cwd": self.exe.parent, **popen})
         self.pid = self._popen.pid
 
     @property
@@ -121,7 +123,7 @@ class Lumivane:
         self.processes = []
 
     def start(self, exe=None, **popen):
-        """popen: more arguments of the Popen (stderr=file, for instance)."""
+        """popen: more arguments of the Popen (stderr=file, cwd=folder)."""
         process = Process(self.wine, exe or self.exe_dir.exe, **popen)
         self.processes.append(process)
         return process

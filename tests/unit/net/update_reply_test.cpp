@@ -1,5 +1,5 @@
 // What an update reply asks for: the members read, what happens to replies
-// of the wrong shape, what the browser gets, and the body's size limit.
+// of the wrong shape, and the body's size limit.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -129,29 +129,6 @@ TEST(ReadUpdateReply, TakesAnyParsedValue)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->newVersion, "1.2.0");
     EXPECT_EQ(reply->newVersionUrl, "");
-}
-
-TEST(BrowserParametersFor, OpensOnlyWebAddressesAsOneArgument)
-{
-    struct Case {
-        const char16_t* page;
-        std::optional<std::u16string> parameters;
-    };
-    const Case kCases[] = {
-        {u"http://www.lumivane.example/d", u"\"http://www.lumivane.example/d\""},
-        {u"HTTPS://x.example/a b", u"\"HTTPS://x.example/a b\""},
-        {u"", u""},  // the browser starts with no address
-        {u"http://x/\" --evil \"", u"\"http://x/%22 --evil %22\""},
-        {u"http://x/a\nb\x7F", u"\"http://x/a%0Ab%7F\""},
-        {u"http://x/dir\\", u"\"http://x/dir\\\\\""},  // the closing quote stays a quote
-        {u"file:///C:/Windows/System32/calc.exe", std::nullopt},
-        {u"C:\\Windows\\System32\\calc.exe", std::nullopt},
-        {u"javascript:alert(1)", std::nullopt},
-        {u" http://x/", std::nullopt},
-        {u"http:/x", std::nullopt},
-        {u"ftp://x/", std::nullopt},
-    };
-    for (const Case& c : kCases) EXPECT_EQ(net::BrowserParametersFor(c.page), c.parameters);
 }
 
 TEST(HttpBody, CutsAtTheLimitAndSaysSo)

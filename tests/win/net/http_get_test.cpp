@@ -189,6 +189,39 @@ TEST(HttpGet, RedirectsAreFollowedAsFarAsABrowserWould)
     EXPECT_EQ(requests.back().target, "/again");
 }
 
+// Other schemes would still become HTTP requests to the host and port they
+// name: loopback services, the LAN.
+TEST(HttpGet, AddressesOffTheWebReachNothingAsked)
+{
+    LocalServer target({200, "reached"});
+    LocalServer server;
+    const std::string hostAndPort = target.Address().substr(std::size("http://") - 1);
+    for (const std::string scheme : {"ftp", "gopher", "file", "telnet", "res"}) {
+        const std::string address = scheme + "://" + hostAndPort + "/x";
+        std::wstring body = kKept;
+        EXPECT_EQ(net::HttpGet(net::Widen(address, CP_UTF8), body), net::kHttpBadUrl) << address;
+        server.SetReply({302, "", 0, true, "Location: " + address + "\r\n"});
+        EXPECT_EQ(net::HttpGet(server.Url("/x"), body), net::kHttpBadStatus) << address;
+        EXPECT_EQ(body, kKept) << address;
+    }
+    EXPECT_TRUE(target.Requests().empty());
+}
+
+TEST(HttpGet, NoCookieGoesBackAndNoReplyComesFromACache)
+{
+    LocalServer server({200, "ok", 0, true,
+                        "Set-Cookie: planted=1; Path=/; Max-Age=3600\r\nCache-Control: max-age=3600\r\n"});
+    std::wstring body;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(net::HttpGet(server.Url("/same"), body), net::kHttpOk);
+    EXPECT_EQ(body, L"okok");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.Header("Cookie"), "") << request.head;
+        EXPECT_EQ(request.Header("Pragma"), "no-cache") << request.head;
+    }
+}
+
 TEST(HttpGet, AnAddressWithoutPathAsksForTheRoot)
 {
     LocalServer server({200, "root"});

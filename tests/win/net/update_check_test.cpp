@@ -1,6 +1,7 @@
 // The update check on a thread of its own against a local update server: the
-// offer's box, what Yes and No open (a recorder stands in for the browser),
-// and the replies that must show nothing.
+// offer's box, what Yes and No open (a recorder registered as the machine's
+// browser stands in for it; another one planted beside the test program must
+// never run), and the replies that must show nothing.
 #include <winsock2.h>  // before windows.h, for the test server
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ constexpr DWORD kCheckBoundMs = 15000;
 // How long a launch that should not happen is waited for.
 constexpr DWORD kNoLaunchWaitMs = 1500;
 
-// The browser is started by name; a program of that name beside the test
-// program is found before any other, so the recorder stands in for it there.
+constexpr wchar_t kBrowserAppPath[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE";
+
 std::wstring BesideTestProgram(const wchar_t* name)
 {
     wchar_t exe[MAX_PATH] = {};
@@ -44,10 +45,14 @@ std::wstring RecorderPath()
     return path;
 }
 
-std::string RecorderLog()
+// The registered browser lives in a folder of its own; the planted one beside
+// the test program writes its own log there.
+std::wstring RegisteredBrowserFile(const wchar_t* name) { return BesideTestProgram(L"browser\\") + name; }
+
+std::string ReadLog(const std::wstring& path)
 {
     std::string text;
-    if (FILE* log = ::_wfopen(BesideTestProgram(L"launches.txt").c_str(), L"rb")) {
+    if (FILE* log = ::_wfopen(path.c_str(), L"rb")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) text.append(buffer, n);
         std::fclose(log);
@@ -55,9 +60,23 @@ std::string RecorderLog()
     return text;
 }
 
-void RemoveRecorderLog()
+std::string RecorderLog() { return ReadLog(RegisteredBrowserFile(L"launches.txt")); }
+std::string PlantedLog() { return ReadLog(BesideTestProgram(L"launches.txt")); }
+
+void RemoveRecorderLog() { ::DeleteFileW(RegisteredBrowserFile(L"launches.txt").c_str()); }
+
+void SetBrowserAppPath(const std::wstring& path)
 {
-    ::DeleteFileW(BesideTestProgram(L"launches.txt").c_str());
+    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kBrowserAppPath, nullptr, REG_SZ, path.c_str(),
+                      static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+}
+
+std::wstring BrowserAppPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    DWORD bytes = sizeof path;
+    ::RegGetValueW(HKEY_LOCAL_MACHINE, kBrowserAppPath, nullptr, RRF_RT_REG_SZ, nullptr, path, &bytes);
+    return path;
 }
 
 // The texts of the box's static controls.
@@ -84,13 +103,23 @@ protected:
     {
         nettest::RemoveConf();
         settings::WriteConfValue(settings::kUpdateServer, server_.Address().c_str());
+        ::CreateDirectoryW(BesideTestProgram(L"browser").c_str(), nullptr);
+        ASSERT_TRUE(::CopyFileW(RecorderPath().c_str(), RegisteredBrowserFile(L"IEXPLORE.EXE").c_str(), FALSE));
         ASSERT_TRUE(::CopyFileW(RecorderPath().c_str(), BesideTestProgram(L"IEXPLORE.EXE").c_str(), FALSE));
+        previousBrowser_ = BrowserAppPath();
+        SetBrowserAppPath(RegisteredBrowserFile(L"IEXPLORE.EXE"));
         RemoveRecorderLog();
+        ::DeleteFileW(BesideTestProgram(L"launches.txt").c_str());
     }
     void TearDown() override
     {
+        EXPECT_EQ(PlantedLog(), "") << "IEXPLORE.EXE beside the program ran";
+        ::DeleteFileW(BesideTestProgram(L"launches.txt").c_str());
+        SetBrowserAppPath(previousBrowser_);
+        ::DeleteFileW(RegisteredBrowserFile(L"IEXPLORE.EXE").c_str());
         ::DeleteFileW(BesideTestProgram(L"IEXPLORE.EXE").c_str());
         RemoveRecorderLog();
+        ::RemoveDirectoryW(BesideTestProgram(L"browser").c_str());
         nettest::RemoveConf();
     }
 
@@ -136,6 +165,7 @@ protected:
 
     LocalServer server_{{404, ""}};
     fw::KernelHandle thread_;
+    std::wstring previousBrowser_;
 
 };
 
@@ -183,7 +213,9 @@ TEST_F(UpdateCheckTest, YesWithoutAPageStartsTheBrowserWithNoAddress)
 
 TEST_F(UpdateCheckTest, YesOpensNothingThatIsNotAWebPage)
 {
-    for (const char* page : {R"(file:///C:/windows/notepad.exe)", R"(C:\\windows\\notepad.exe)", "notepad"}) {
+    // Nor an http page on a host other than the update server's.
+    for (const char* page : {R"(file:///C:/windows/notepad.exe)", R"(C:\\windows\\notepad.exe)", "notepad",
+                             "http://localhost:1/download", "http://127.0.0.1@localhost:1/download"}) {
         EXPECT_EQ(OfferAndAnswer(page, IDYES), "") << page;
         RemoveRecorderLog();
     }

@@ -58,27 +58,63 @@ protected:
     }
 };
 
-TEST_F(AutoStartTest, EnableWritesTheExecutablesPathMachineWide)
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::wstring InCapitals(std::wstring path)
+{
+    ::CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+TEST_F(AutoStartTest, EnableWritesTheQuotedPathForThisUserOnly)
 {
     EXPECT_EQ(tray::EnableAutoStart(), 0);
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), ThisExecutable());
-    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
+    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Quoted(ThisExecutable()));
+    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), std::nullopt);
     EXPECT_EQ(AutoStartSetting(), "1");
 }
 
 TEST_F(AutoStartTest, EnableRewritesAPathLeftByAnotherCopy)
 {
-    SetRunValue(HKEY_LOCAL_MACHINE, L"C:\\old place\\Lumivane.exe");
+    SetRunValue(HKEY_CURRENT_USER, L"C:\\old place\\Lumivane.exe");
     tray::EnableAutoStart();
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), ThisExecutable());
+    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Quoted(ThisExecutable()));
 }
 
-TEST_F(AutoStartTest, DisableDeletesTheValueFromBothKeys)
+// A machine-wide value goes, both ways, when it starts this executable in
+// any of the forms an earlier version or a hand wrote; one that starts
+// anything else is left alone.
+TEST_F(AutoStartTest, AMachineWideValueThatStartsThisExecutableGoes)
 {
-    SetRunValue(HKEY_LOCAL_MACHINE, L"C:\\a\\Lumivane.exe");
+    struct Case {
+        std::wstring value;
+        bool ours;
+    };
+    const std::wstring self = ThisExecutable();
+    const Case kCases[] = {
+        {self, true},
+        {Quoted(self), true},
+        {L"  " + Quoted(self) + L" ", true},
+        {InCapitals(self), true},
+        {L"C:\\Other Product\\Lumivane.exe", false},
+        {Quoted(self) + L" /minimized", false},
+        {self + L".bak", false},
+        {L"", false},
+    };
+    for (const Case& c : kCases) {
+        for (const bool enable : {true, false}) {
+            SetRunValue(HKEY_LOCAL_MACHINE, c.value.c_str());
+            enable ? tray::EnableAutoStart() : tray::DisableAutoStart();
+            EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), c.ours ? std::nullopt : std::optional<std::wstring>(c.value))
+                << "[" << std::string(c.value.begin(), c.value.end()) << "] enable=" << enable;
+        }
+    }
+}
+
+TEST_F(AutoStartTest, DisableDeletesThePerUserValue)
+{
     SetRunValue(HKEY_CURRENT_USER, L"C:\\b\\Lumivane.exe");
     EXPECT_EQ(tray::DisableAutoStart(), 0);
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), std::nullopt);
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
     EXPECT_EQ(AutoStartSetting(), "0");
     // Nothing to delete is no failure.
@@ -86,24 +122,24 @@ TEST_F(AutoStartTest, DisableDeletesTheValueFromBothKeys)
     EXPECT_EQ(AutoStartSetting(), "0");
 }
 
-// A user who may not write the machine-wide key still gets auto-start, from
-// the per-user key. HKEY_LOCAL_MACHINE is mapped onto a key opened for
-// reading only, below which no Run key can be opened for writing.
-TEST_F(AutoStartTest, WithoutMachineWideAccessThePerUserKeyIsUsed)
+// A machine without a machine-wide Run key it could open (HKEY_LOCAL_MACHINE
+// mapped onto an empty key) still gets the per-user value, and none is made
+// machine-wide.
+TEST_F(AutoStartTest, WithoutAMachineWideRunKeyThePerUserOneIsStillWritten)
 {
-    fw::RegKey readOnly;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kReadOnlyMachine, 0, nullptr, 0, KEY_READ, nullptr,
-                                readOnly.put(), nullptr),
+    fw::RegKey empty;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kReadOnlyMachine, 0, nullptr, 0, KEY_READ, nullptr, empty.put(),
+                                nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(::RegOverridePredefKey(HKEY_LOCAL_MACHINE, readOnly), ERROR_SUCCESS);
-    tray::EnableAutoStart();
+    ASSERT_EQ(::RegOverridePredefKey(HKEY_LOCAL_MACHINE, empty), ERROR_SUCCESS);
+    const int enabled = tray::EnableAutoStart();
     const std::optional<std::wstring> machineWide = RunValue(HKEY_LOCAL_MACHINE);
     ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kReadOnlyMachine);
 
+    EXPECT_EQ(enabled, 0);
     EXPECT_EQ(machineWide, std::nullopt);
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), std::nullopt);
-    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), ThisExecutable());
+    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Quoted(ThisExecutable()));
     EXPECT_EQ(AutoStartSetting(), "1");
 }
 
