@@ -8,9 +8,11 @@
 namespace fw {
 
 // Starts proc(param) on a new thread named `name` and returns its handle
-// (none when the thread could not be made). The name is set before the
-// thread runs, so whoever sees the thread sees its name. Windows before 10
-// have no thread names: the thread then simply runs unnamed.
+// (none when the thread could not be made). The thread names itself before
+// anything else and this returns only then, so whoever sees the thread sees
+// its name (a thread it starts in turn starts with the same name on Linux,
+// hence every worker thread should have one). Windows before 10 have no
+// thread names: the thread then runs unnamed.
 KernelHandle StartNamedThread(const wchar_t* name, LPTHREAD_START_ROUTINE proc, void* param);
 
 }  // namespace fw
