@@ -116,7 +116,7 @@ def panel_rows(env):
         Row("level change: ramp part", f"{ramp:.1f} us", f"{sdgr:.1f} us (bare SetDeviceGammaRamp)",
             ramp / sdgr, "<= 1.5", at_most(ramp / sdgr, 1.5)),
         Row("level change: tip redraw", f"{tip:.1f} us", f"{ulw:.1f} us (bare UpdateLayeredWindow)",
-            tip / ulw, "<= 2", at_most(tip / ulw, 2)),
+            tip / ulw, "<= 1.2", at_most(tip / ulw, 1.2)),
     ]
 
 
