@@ -116,7 +116,7 @@ def panel_rows(env):
         Row("level change: ramp part", f"{ramp:.1f} us", f"{sdgr:.1f} us (bare SetDeviceGammaRamp)",
             ramp / sdgr, "<= 1.5", at_most(ramp / sdgr, 1.5)),
         Row("level change: tip redraw", f"{tip:.1f} us", f"{ulw:.1f} us (bare UpdateLayeredWindow)",
-            tip / ulw, "<= 2", at_most(tip / ulw, 2)),
+            tip / ulw, "<= 1.2", at_most(tip / ulw, 1.2)),
     ]
 
 
@@ -242,7 +242,8 @@ def markdown(rows, when, where, failures, sections):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=5, help="starts of each program in bench/tray")
+    # Fewer starts than this vary too much on a shared two-core machine.
+    parser.add_argument("--runs", type=int, default=11, help="starts of each program in bench/tray")
     parser.add_argument("--idle", type=float, default=60.0, help="seconds of each quiet span in bench/tray")
     parser.add_argument("--changes", type=int, default=1000, help="level changes per memory round")
     parser.add_argument("--out", type=Path, default=REPO / "build" / "bench-report.md")

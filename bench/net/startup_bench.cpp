@@ -1,5 +1,5 @@
-// Under Wine: how long the start-up statistics hold the thread that sends
-// them (a first start: two requests) when the statistics server is refused
+// Under Wine: how long the start-up statistics keep their sending thread
+// busy (a first start: two requests) when the statistics server is refused
 // or blackholed, against a server on the same machine that answers at once,
 // in one run. Prints the medians and their ratios.
 #include <winsock2.h>  // before windows.h, for the local servers
@@ -27,7 +27,8 @@ double SecondsForFirstStart(const fw::App& app, const std::string& server)
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, app.SectionKeyPath(settings::kProfileSection).c_str(),
                          settings::kCurrentVersion);
     const auto start = std::chrono::steady_clock::now();
-    net::SendStartupEvents();
+    const fw::KernelHandle thread = net::SendStartupEvents();
+    if (thread) ::WaitForSingleObject(thread, INFINITE);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

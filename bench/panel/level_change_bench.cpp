@@ -168,7 +168,7 @@ int main()
     for (const Measure& m : measures) std::printf("%-40s %9.1f us\n", m.name, m.Median());
     const double tipRatio = measures[1].Median() / measures[3].Median();
     const double rampRatio = measures[2].Median() / measures[4].Median();
-    std::printf("tip redraw / bare UpdateLayeredWindow   = %.2f (target <= 2)\n", tipRatio);
+    std::printf("tip redraw / bare UpdateLayeredWindow   = %.2f (target <= 1.2)\n", tipRatio);
     std::printf("ramp write / bare SetDeviceGammaRamp    = %.2f (target <= 1.5)\n", rampRatio);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "framework/app.h"
 #include "framework/handle.h"
+#include "framework/thread.h"
 #include "net/http_body.h"
 #include "net/text_codec.h"
 #include "net/web_address.h"
@@ -217,7 +218,7 @@ int HttpGet(std::wstring url, std::wstring& body)
     if (!target) return kHttpBadUrl;
     const auto transfer = std::make_shared<Transfer>(Transfer{std::move(url), std::move(target), {}, kHttpBadStatus});
     auto* shared = new std::shared_ptr<Transfer>(transfer);
-    const fw::KernelHandle thread(::CreateThread(nullptr, 0, TransferThread, shared, 0, nullptr));
+    const fw::KernelHandle thread = fw::StartNamedThread(L"http transfer", TransferThread, shared);
     if (!thread) {
         delete shared;
         Run(*transfer);

@@ -1,6 +1,7 @@
 #include "net/update_check.h"
 
 #include "framework/handle.h"
+#include "framework/thread.h"
 #include "net/client_identity.h"
 #include "net/http_get.h"
 #include "net/percent_coding.h"
@@ -65,7 +66,7 @@ DWORD WINAPI UpdateCheckThread(void*)
 void StartUpdateCheck()
 {
     // Closing the handle leaves the thread running; nobody waits for it.
-    const fw::KernelHandle thread(::CreateThread(nullptr, 0, UpdateCheckThread, nullptr, 0, nullptr));
+    const fw::KernelHandle thread = fw::StartNamedThread(kUpdateCheckThread, UpdateCheckThread, nullptr);
 }
 
 }  // namespace net

@@ -8,6 +8,9 @@
 
 namespace net {
 
+// The name of the check's thread.
+inline constexpr wchar_t kUpdateCheckThread[] = L"update check";
+
 // Starts the check and returns at once; nobody waits for the thread, and a
 // pending request or an open offer ends with the process.
 void StartUpdateCheck();

@@ -27,6 +27,10 @@ constexpr wchar_t kDay[] = L"白天";
 constexpr wchar_t kDusk[] = L"傍晚";
 constexpr wchar_t kNight[] = L"晚上";
 const Gdiplus::Color kWhite(255, 255, 255, 255);
+// Room left around the pixels an element touches, so that antialiased edges
+// are inside its box.
+constexpr LONG kPatchMargin = 2;
+constexpr std::size_t kMaxPercentPatches = 256;
 
 // The picture scaled once to (width - shrink) x (height - shrink), so that a
 // redraw copies it pixel for pixel.
@@ -49,6 +53,12 @@ void DrawAt(Gdiplus::Graphics& g, Gdiplus::Bitmap* picture, int x, int y)
     if (!picture) return;
     g.DrawImage(picture, Gdiplus::Rect(x, y, static_cast<INT>(picture->GetWidth()),
                                        static_cast<INT>(picture->GetHeight())));
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return ::IntersectRect(&both, &a, &b) != FALSE;
 }
 
 }  // namespace
@@ -114,8 +124,8 @@ void Form2::LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id)
 
 // Everything that stays the same from one redraw to the next is made once:
 // the surface at the first redraw; the pictures at their drawn size, the
-// fonts and the brush at the first visible one, so that a start, which only
-// draws the tip empty, does not wait for them.
+// fonts, the brush and the cached content at the first visible one, so that
+// a start, which only draws the tip empty, does not wait for them.
 void Form2::PrepareSurface(HDC reference)
 {
     const SIZE size{m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
@@ -160,16 +170,126 @@ const wchar_t* Form2::WordOfBand() const
     return nullptr;
 }
 
-void Form2::DrawContent(Gdiplus::Graphics& g)
+// The dial on a clear surface, and the caption over it, are the same in
+// every frame: they are drawn once here.
+void Form2::PrepareCache()
 {
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    DrawAt(g, m_pictures.dial.get(), kDialAt.x, kDialAt.y);
-    g.DrawString(m_strPercent.c_str(), -1, m_fonts.percent.get(), kPercentAt, m_fonts.white.get());
+    m_surface.graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    const std::size_t count = PixelCount();
+    std::fill_n(m_surface.bits, count, 0u);
+    DrawAt(*m_surface.graphics, m_pictures.dial.get(), kDialAt.x, kDialAt.y);
+    m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
+    m_cache.dial.assign(m_surface.bits, m_surface.bits + count);
+    m_cache.caption = MakePatch([this] { DrawText(kCaption, m_fonts.caption.get(), kCaptionAt); });
+}
+
+// Uses the surface as scratch: call it before a frame is put together.
+template <class Draw>
+Form2::Patch Form2::MakePatch(Draw draw)
+{
+    const std::size_t count = PixelCount();
+    const LONG width = m_rcWindow.right - m_rcWindow.left;
+    const LONG height = m_rcWindow.bottom - m_rcWindow.top;
+    // Where the element touches anything at all: drawn alone on a clear surface.
+    std::fill_n(m_surface.bits, count, 0u);
+    draw();
+    m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
+    RECT touched{width, height, 0, 0};
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x)
+            if (m_surface.bits[y * width + x] >> 24) {
+                touched.left = std::min(touched.left, x);
+                touched.top = std::min(touched.top, y);
+                touched.right = std::max(touched.right, x + 1);
+                touched.bottom = std::max(touched.bottom, y + 1);
+            }
+    Patch patch;
+    if (::IsRectEmpty(&touched)) return patch;
+    ::InflateRect(&touched, kPatchMargin, kPatchMargin);
+    const RECT whole{0, 0, width, height};
+    ::IntersectRect(&patch.box, &touched, &whole);
+
+    // What it leaves in that box when drawn straight over the dial.
+    std::copy(m_cache.dial.begin(), m_cache.dial.end(), m_surface.bits);
+    draw();
+    m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
+    for (LONG y = patch.box.top; y < patch.box.bottom; ++y)
+        patch.pixels.insert(patch.pixels.end(), m_surface.bits + y * width + patch.box.left,
+                            m_surface.bits + y * width + patch.box.right);
+    return patch;
+}
+
+void Form2::Paste(const Patch& patch)
+{
+    const LONG width = m_rcWindow.right - m_rcWindow.left;
+    const LONG boxWidth = patch.box.right - patch.box.left;
+    const DWORD* from = patch.pixels.data();
+    for (LONG y = patch.box.top; y < patch.box.bottom; ++y, from += boxWidth)
+        std::copy_n(from, boxWidth, m_surface.bits + y * width + patch.box.left);
+}
+
+const Form2::Patch& Form2::PercentPatch()
+{
+    auto found = m_cache.percents.find(m_strPercent);
+    if (found != m_cache.percents.end()) return found->second;
+    // The panel writes 0% to 100%; any other text only takes room up to a bound.
+    if (m_cache.percents.size() >= kMaxPercentPatches) m_cache.percents.clear();
+    Patch patch = MakePatch([this] { DrawText(m_strPercent.c_str(), m_fonts.percent.get(), kPercentAt); });
+    return m_cache.percents.emplace(m_strPercent, std::move(patch)).first->second;
+}
+
+const Form2::Patch& Form2::WordPatch(const wchar_t* word)
+{
+    auto found = m_cache.words.find(word);
+    if (found != m_cache.words.end()) return found->second;
+    Patch patch = MakePatch([this, word] { DrawText(word, m_fonts.word.get(), kWordAt); });
+    return m_cache.words.emplace(word, std::move(patch)).first->second;
+}
+
+void Form2::DrawText(const wchar_t* text, const Gdiplus::Font* font, const Gdiplus::PointF& at)
+{
+    m_surface.graphics->DrawString(text, -1, font, at, m_fonts.white.get());
+}
+
+// In drawing order: the dial, the percentage, the icon, the word, the caption.
+// A patch stands for its element only where nothing drawn after the dial
+// reaches into its box; otherwise that element is drawn for real, over what
+// lies there, so every frame is the same as one drawn element by element.
+void Form2::DrawContent()
+{
+    // Both patches are made first: making one uses the surface.
+    const Patch& percent = PercentPatch();
     const wchar_t* word = WordOfBand();
+    const Patch* wordPatch = word ? &WordPatch(word) : nullptr;
+
+    std::copy(m_cache.dial.begin(), m_cache.dial.end(), m_surface.bits);
+    Paste(percent);
     if (!word) return;  // outside 0..100: the dial and the percentage only
-    DrawAt(g, IconOfBand(), m_nIconX, m_nIconY);
-    g.DrawString(word, -1, m_fonts.word.get(), kWordAt, m_fonts.white.get());
-    g.DrawString(kCaption, -1, m_fonts.caption.get(), kCaptionAt, m_fonts.white.get());
+
+    RECT iconBox{};
+    if (Gdiplus::Bitmap* icon = IconOfBand()) {
+        DrawAt(*m_surface.graphics, icon, m_nIconX, m_nIconY);
+        m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
+        iconBox = RECT{m_nIconX, m_nIconY, m_nIconX + static_cast<LONG>(icon->GetWidth()),
+                       m_nIconY + static_cast<LONG>(icon->GetHeight())};
+        ::InflateRect(&iconBox, kPatchMargin, kPatchMargin);
+    }
+    if (Overlap(wordPatch->box, percent.box) || Overlap(wordPatch->box, iconBox)) {
+        DrawText(word, m_fonts.word.get(), kWordAt);
+        m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
+    } else {
+        Paste(*wordPatch);
+    }
+    const Patch& caption = m_cache.caption;
+    if (Overlap(caption.box, percent.box) || Overlap(caption.box, iconBox) || Overlap(caption.box, wordPatch->box))
+        DrawText(kCaption, m_fonts.caption.get(), kCaptionAt);
+    else
+        Paste(caption);
+}
+
+std::size_t Form2::PixelCount() const
+{
+    return static_cast<std::size_t>(m_rcWindow.right - m_rcWindow.left) * (m_rcWindow.bottom - m_rcWindow.top);
 }
 
 bool Form2::Redraw(int opacityPercent)
@@ -181,11 +301,14 @@ bool Form2::Redraw(int opacityPercent)
     m_blend.SourceConstantAlpha = panel::ConstantAlphaForOpacity(opacityPercent);
     SIZE size{m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top};
     if (m_surface.bits) {
-        // Every redraw starts from a fully transparent surface.
-        std::fill_n(m_surface.bits, static_cast<size_t>(size.cx) * size.cy, 0u);
-        if (!m_bHidden) {
-            if (!m_fonts.white) PrepareArtwork();
-            DrawContent(*m_surface.graphics);
+        if (m_bHidden) {
+            std::fill_n(m_surface.bits, PixelCount(), 0u);
+        } else {
+            if (!m_fonts.white) {
+                PrepareArtwork();
+                PrepareCache();
+            }
+            DrawContent();
         }
         m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
     }

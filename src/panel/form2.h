@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "framework/gdi.h"
@@ -66,11 +68,33 @@ private:
         std::unique_ptr<Gdiplus::Font> percent, word, caption;
         std::unique_ptr<Gdiplus::SolidBrush> white;
     };
+    // One element of the content drawn once over the dial: the box around
+    // every pixel it touches (with a margin) and the pixels the box then holds.
+    struct Patch {
+        RECT box{};
+        std::vector<DWORD> pixels;
+    };
+    // The content as it looks before anything that changes with the level is
+    // drawn (the dial on a transparent surface), and the texts drawn over it.
+    struct Cache {
+        std::vector<DWORD> dial;
+        std::map<std::wstring, Patch> percents;
+        std::map<const wchar_t*, Patch> words;
+        Patch caption;
+    };
 
     void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
     void PrepareSurface(HDC reference);
     void PrepareArtwork();
-    void DrawContent(Gdiplus::Graphics& g);
+    void PrepareCache();
+    template <class Draw>
+    Patch MakePatch(Draw draw);
+    void Paste(const Patch& patch);
+    const Patch& PercentPatch();
+    const Patch& WordPatch(const wchar_t* word);
+    void DrawContent();
+    std::size_t PixelCount() const;
+    void DrawText(const wchar_t* text, const Gdiplus::Font* font, const Gdiplus::PointF& at);
     Gdiplus::Bitmap* IconOfBand() const;
     const wchar_t* WordOfBand() const;
 
@@ -83,6 +107,7 @@ private:
     Surface m_surface;
     Pictures m_pictures;
     Fonts m_fonts;
+    Cache m_cache;
 };
 
 // The tip window, set once by the host and never cleared.

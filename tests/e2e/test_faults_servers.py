@@ -12,10 +12,10 @@ import pytest
 from lumitest import app, window_texts
 from lumitest.dead_servers import Blackhole, refused_port
 from lumitest.health import (SAVED_LEVEL, SAVED_PROFILE, SAVED_VERSION, assert_alive,
-                             assert_sane_ramp, profile, seed_profile, start, wait_level)
+                             assert_sane_ramp, profile, seed_profile, start, update_check_over,
+                             usage_events_sent, wait_level)
 from lumitest.httpserver import HttpServer
-from test_online import (QUIET_WAIT, STAT_ROUTE, UPDATE_ROUTE, offer_boxes, offer_reply,
-                         seen_within, wait_for_offer)
+from test_online import STAT_ROUTE, UPDATE_ROUTE, offer_boxes, offer_reply, wait_for_offer
 
 NEWER = "9.0"
 FIVE_MB = 5 * 1024 * 1024
@@ -152,7 +152,7 @@ SERVER_CASES = {
     "stat-500": ServerCase("stat", answer(STAT_ROUTE, "error", status=500)),
     "stat-stalls-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10, hang=STALL)),
     # A byte a second never trips a receive time-out; the deadline of the
-    # whole request ends the wait (before it, this start took a second a byte).
+    # whole request ends the wait (before it, each request took a second a byte).
     "stat-trickles-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1)),
     "stat-trickles-headers": ServerCase("stat", answer(STAT_ROUTE, "x" * 200, trickle=1, trickle_head=True)),
     "stat-closes-mid-body": ServerCase("stat", answer(STAT_ROUTE, "x" * 1000, cut_after=10)),
@@ -189,10 +189,13 @@ def test_a_misbehaving_server_has_a_defined_outcome(name, lumivane, exe_dir, htt
         assert_alive(lumivane, display)
 
         if case.role == "stat":
-            # The update check, the start's last step, ran.
+            # The update check, the start's last step, ran; the statistics,
+            # sent on a thread of their own, ended within their bounds.
             http_server.wait_for_requests(route=UPDATE_ROUTE)
+            usage_events_sent(lumivane)
         if case.offer is None:
-            assert seen_within(lambda: offer_boxes(lumivane), QUIET_WAIT) is None
+            update_check_over(lumivane)
+            assert not offer_boxes(lumivane)
         else:
             box = wait_for_offer(lumivane)
             assert box.children[window_texts.MESSAGE_TEXT_ID].text == case.offer

@@ -12,7 +12,7 @@ import tempfile
 import pytest
 
 from lumitest import gamma, tool_exe, wait_until
-from lumitest.display import Xvfb
+from lumitest.display import Xvfb, start_xorg_dummy
 from lumitest.paths import require
 from lumitest.wine import Wine
 
@@ -224,26 +224,29 @@ def xrandr(display, *args, check=True):
 
 
 @pytest.fixture
-def two_displays(display, tmp_path):
-    """A second output right of the first, and a Wine session of its own that
-    starts after it (Wine reads the outputs when its session starts); its
-    ramp calls are traced. Yields (Wine, relay environment)."""
-    two = Wine(tmp_path / "prefix", display.name)
-    try:
-        xrandr(display, "--addmode", "DUMMY1", "1024x768", check=False)
-        xrandr(display, "--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
-        # A full query makes the server probe its outputs; Wine only asks
-        # for the current state, which is stale until someone does.
-        xrandr(display, "--query")
-        two.boot()
-        two.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ", RAMP_CALLS)
-        # The new session's desktop lists the outputs shortly after its start.
-        wait_until(lambda: run_probe(two)[0]["displays"] == "2", timeout=30,
-                   message="Wine to see two displays")
-        yield two, {**two.env, "WINEDEBUG": "+relay"}
-    finally:
-        two.shutdown()
-        xrandr(display, "--output", "DUMMY1", "--off")
+def two_displays(tmp_path):
+    """A display of its own with a second output right of the first, and a
+    Wine session of its own that starts after it (Wine reads the outputs when
+    its session starts); its ramp calls are traced. The test's shared display
+    is left alone: a Wine session that saw a second output keeps counting it
+    after it is gone. Yields (Wine, relay environment, display)."""
+    with start_xorg_dummy(tmp_path) as screen:
+        two = Wine(tmp_path / "prefix", screen.name)
+        try:
+            xrandr(screen, "--addmode", "DUMMY1", "1024x768", check=False)
+            xrandr(screen, "--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0")
+            # A full query makes the server probe its outputs; Wine only asks
+            # for the current state, which is stale until someone does.
+            xrandr(screen, "--query")
+            two.boot()
+            two.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ", RAMP_CALLS)
+            # The new session's desktop lists the outputs shortly after its start.
+            wait_until(lambda: run_probe(two)[0]["displays"] == "2", timeout=30,
+                       message="Wine to see two displays")
+            gamma.reset_identity(screen)
+            yield two, {**two.env, "WINEDEBUG": "+relay"}, screen
+        finally:
+            two.shutdown()
 
 
 def ramp_calls(trace, name):
@@ -251,8 +254,8 @@ def ramp_calls(trace, name):
     return re.findall(rf"Call gdi32\.{name}\((\w+),", trace)
 
 
-def test_two_displays_are_each_captured_and_tinted(identity_ramp, two_displays):
-    wine, relay = two_displays
+def test_two_displays_are_each_captured_and_tinted(two_displays):
+    wine, relay, screen = two_displays
     out, trace = run_probe(wine, "apply=40", "apply=70", "restore", env=relay)
     assert (out["capture"], out["displays"]) == ("1", "2")
     reads = ramp_calls(trace, "GetDeviceGammaRamp")
@@ -262,7 +265,7 @@ def test_two_displays_are_each_captured_and_tinted(identity_ramp, two_displays):
     assert len(writes) == 6 and writes[0:2] == writes[2:4] == writes[4:6], writes
     assert set(writes) == set(reads)
     # X keeps one ramp for both outputs: the last write (the base) shows.
-    assert gamma.read_ramp(identity_ramp) == gamma.IDENTITY
+    assert gamma.read_ramp(screen) == gamma.IDENTITY
 
 
 def test_a_refused_level_gives_the_strongest_accepted_and_one_notice(identity_ramp, wine, paused):

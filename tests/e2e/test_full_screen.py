@@ -15,7 +15,6 @@ import pytest
 
 from lumitest import app, gamma, lumivane_exe, tool_exe, wait_until
 from lumitest.paths import require
-from lumitest.wine import Wine
 from test_filter_display import RAMP_CALLS, RELAY_KEY, ramp_calls, two_displays  # noqa: F401
 from test_gamma_events import WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, message_probe, start
 from test_panel import wait_level
@@ -25,19 +24,6 @@ QUIET_SECONDS = 3
 LEVEL = 40
 # The timer that looks at the foreground again while a display is paused.
 CHECK_TIMER = 1101
-
-
-@pytest.fixture(scope="module")
-def wine(display, tmp_path_factory):
-    """A Wine session of this module's own, started with one output: a
-    session that ran while another test added a second output keeps counting
-    it after it is gone, and that display then shares the real one's ramp."""
-    session = Wine(tmp_path_factory.mktemp("fullscreen-prefix"), display.name)
-    try:
-        session.boot()
-        yield session
-    finally:
-        session.shutdown()
 
 
 class FullScreenWindow:
@@ -193,9 +179,8 @@ class RelayTrace:
 DISPLAY1, DISPLAY2 = r"\\.\DISPLAY1", r"\\.\DISPLAY2"
 
 
-def test_only_the_display_the_window_fills_is_paused(two_displays, display, identity_ramp,
-                                                     http_server, tmp_path):
-    wine, relay = two_displays
+def test_only_the_display_the_window_fills_is_paused(two_displays, http_server, tmp_path):
+    wine, relay, display = two_displays
     # Window procedures show in the trace once a function of user32 is traced.
     wine.reg_add(RELAY_KEY, "RelayInclude", "REG_SZ",
                  RAMP_CALLS + ";gdi32.CreateDCW;user32.GetForegroundWindow")

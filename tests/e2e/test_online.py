@@ -10,10 +10,10 @@ from urllib.parse import quote
 
 import pytest
 
-from lumitest import app, gamma, tray, wait_until, windows, window_texts, x11
+from lumitest import app, browser, gamma, tray, wait_until, windows, window_texts, x11
 from lumitest.browser import SW_SHOWMAXIMIZED
 from lumitest.dead_servers import Blackhole, refused_port
-from lumitest.poll import WaitTimeout
+from lumitest.health import STAT_THREAD, update_check_over, usage_events_sent
 
 PANEL_SIZE = (355, 109)
 SLIDER = 1007
@@ -30,11 +30,6 @@ OS_NAME = "Windows 7"
 # would hold each request for tens of seconds.
 REQUEST_BOUND = 3 * 3
 START_BUDGET = 2 * REQUEST_BOUND + 10
-# How long an offer that must not come, or a launch that must not happen, is
-# waited for once the update server has answered or the box is gone: the
-# offer shows within a second of the reply, and the recorder writes its line
-# about 2 s after the box went away.
-QUIET_WAIT = 6
 BOX_GONE_TIMEOUT = 10
 
 
@@ -56,12 +51,14 @@ def panel(lumivane):
 
 def start(lumivane, values, timeout=START_BUDGET):
     """Starts the program with conf.ini holding values and waits for the
-    panel. The statistics are sent before the panel is shown, so once it is,
-    every request of the start has reached the server."""
+    panel, then for the statistics, which go out on a thread of their own:
+    once it has ended, every request of the start has reached the server."""
     lumivane.exe_dir.write_conf(values)
     lumivane.start()
-    return wait_until(lambda: panel(lumivane), timeout, interval=0.05,
-                      message=f"the panel, within {timeout} s of the start")
+    shown = wait_until(lambda: panel(lumivane), timeout, interval=0.05,
+                       message=f"the panel, within {timeout} s of the start")
+    usage_events_sent(lumivane, timeout)
+    return shown
 
 
 def restart(lumivane, values):
@@ -131,11 +128,18 @@ def test_without_a_version_every_start_is_a_first_start(lumivane, exe_dir, http_
 
 
 @pytest.mark.parametrize("failure", ["refused", "blackholed"])
-def test_a_failing_statistics_server_holds_the_start_only_within_the_time_outs(
+def test_a_failing_statistics_server_does_not_hold_the_start(
         lumivane, exe_dir, http_server, display, failure):
     with Blackhole() as blackhole:
         dead = blackhole.url if failure == "blackholed" else f"http://127.0.0.1:{refused_port()}"
-        start(lumivane, conf(http_server.url, version="3.0", stat_server=dead))
+        lumivane.exe_dir.write_conf(conf(http_server.url, version="3.0", stat_server=dead))
+        lumivane.start()
+        wait_until(lambda: panel(lumivane), START_BUDGET, interval=0.05, message="the panel")
+        if failure == "blackholed":
+            # The panel is up while the requests still wait for the server
+            # (3 s at least each).
+            assert STAT_THREAD in lumivane.thread_names()
+        usage_events_sent(lumivane)
 
         # The start went on to its end: the version is kept whatever the
         # server did, the icon is in the tray and the update check ran.
@@ -151,6 +155,31 @@ def test_a_failing_statistics_server_holds_the_start_only_within_the_time_outs(
             assert len(sent) == 2, sent
             assert [re.search(rb"[?&]mc=(\w+)", s).group(1) for s in sent] == \
                 [b"active_today", b"first_active"]
+
+
+WM_ENDSESSION = 0x16
+ENDINGS = {"exit": ("Lumivane.Exit", None), "end-of-session": (WM_ENDSESSION, 1)}
+
+
+@pytest.mark.parametrize("ending", list(ENDINGS))
+def test_exit_while_the_statistics_are_being_sent_ends_the_program_at_once(
+        lumivane, exe_dir, http_server, display, identity_ramp, tmp_path, ending):
+    # A byte a second: each request waits for its deadline (12 s).
+    http_server.reply(STAT_ROUTE, body="x" * 200, trickle=1)
+    lumivane.exe_dir.write_conf(conf(http_server.url, version="3.0"))
+    lumivane.start()
+    wait_until(lambda: panel(lumivane), START_BUDGET, interval=0.05, message="the panel")
+    http_server.wait_for_requests(route=STAT_ROUTE)
+    wait_until(lambda: gamma.read_ramp(display) != gamma.IDENTITY, 10, message="a level on the display")
+    assert STAT_THREAD in lumivane.thread_names()
+
+    message, wparam = ENDINGS[ending]
+    assert tray.send(lumivane.wine, exe_dir.exe.name, message, wparam) >= 1
+    # Well before the requests would end: the program does not wait for them.
+    assert lumivane.wait(timeout=10) == 0
+    assert [gamma.high_bytes(c) for c in gamma.read_ramp(display)] == \
+        [gamma.high_bytes(c) for c in gamma.IDENTITY]
+    wait_until(lambda: tray.icon_count(display, tmp_path) == 0, 10, message="the icon to go")
 
 
 # -- the update offer -------------------------------------------------------
@@ -181,15 +210,14 @@ def move(display, x, y, *actions):
     x11.pointer(x, y, *actions, display=display)
 
 
-def seen_within(predicate, seconds):
-    """The first true value of predicate within seconds, or None."""
-    try:
-        return wait_until(predicate, seconds)
-    except WaitTimeout:
-        return None
-
-
 shown_level = gamma.shown_level
+
+
+def browser_started(lumivane):
+    """Whether a copy of the browser (the recorder) runs or ran: it writes its
+    line a moment after it starts."""
+    return any(browser.BROWSER_NAME.lower() in command.lower()
+               for command in lumivane.wine.processes().values())
 
 
 def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_nothing(
@@ -219,7 +247,9 @@ def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_no
 
     move(display, *box.children[window_texts.IDNO].centre, "click", "1")
     wait_until(lambda: not offer_boxes(lumivane), BOX_GONE_TIMEOUT, message="the offer to close")
-    time.sleep(QUIET_WAIT)
+    # The page would be opened on the check's thread before it ends.
+    update_check_over(lumivane)
+    assert not browser_started(lumivane)
     assert recorder.launches() == []
     assert lumivane.running()
 
@@ -246,6 +276,8 @@ def test_yes_opens_the_download_page_maximised_as_one_argument(lumivane, exe_dir
 def test_replies_without_a_newer_version_show_nothing(lumivane, exe_dir, http_server, installed, reply, iexplore):
     recorder = iexplore
     start_with_update_reply(lumivane, http_server, installed, reply)
-    assert seen_within(lambda: offer_boxes(lumivane), QUIET_WAIT) is None
+    wait_until(lambda: panel(lumivane), START_BUDGET, message="the panel")
+    update_check_over(lumivane)
+    assert not offer_boxes(lumivane)
     assert recorder.launches() == []
     assert lumivane.running()

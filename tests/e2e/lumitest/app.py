@@ -103,6 +103,23 @@ class Process:
         return wait_until(lambda: self.windows(visible=visible), timeout,
                           message=f"a window of {self.exe.name} (pid {self.pid})")
 
+    def thread_names(self):
+        """The names of the process's live threads as Linux shows them: Wine
+        passes on the names a program gives its threads ("update check",
+        "usage events"). Empty once the process has ended."""
+        names = []
+        for task in Path(f"/proc/{self.pid}/task").glob("*"):
+            try:
+                names.append((task / "comm").read_text().rstrip("\n"))
+            except OSError:
+                pass  # ended meanwhile
+        return names
+
+    def wait_thread_ended(self, name, timeout):
+        """Waits until no thread of the process has that name."""
+        wait_until(lambda: name not in self.thread_names(), timeout,
+                   message=f"the thread {name!r} of pid {self.pid} to end")
+
     def stop(self, timeout=10):
         """Kills the process; Wine then removes its windows and tray icons."""
         if self.running():
@@ -153,6 +170,12 @@ class Lumivane:
 
     def wait_for_window(self, timeout=20, visible=True):
         return self.last.wait_for_window(timeout, visible)
+
+    def thread_names(self):
+        return self.last.thread_names()
+
+    def wait_thread_ended(self, name, timeout):
+        self.last.wait_thread_ended(name, timeout)
 
     def stop(self):
         self.last.stop()

@@ -8,8 +8,16 @@ from .poll import wait_until
 PANEL_SIZE = (355, 109)
 POPUP_SIZE = (245, 33)
 # Each statistics request is bounded by its time-outs (3 s each for connect,
-# send and receive); a start sends at most two.
+# send and receive) and the deadline of the whole exchange (12 s); a start
+# sends at most two, one after the other, on a thread of their own.
 START_BUDGET = 2 * 3 * 3 + 10
+
+# The names the program gives its worker threads.
+UPDATE_THREAD = "update check"
+STAT_THREAD = "usage events"
+# A silent update server holds the check for its time-outs (3 s each), and a
+# box the check shows stays until it is answered.
+UPDATE_CHECK_BUDGET = 3 * 3 + 10
 
 SAVED_UID = "5D41402A-BC4B-4A76-B971-9D911017C592"
 # The profile every case starts from, as `reg query` prints it.
@@ -47,6 +55,23 @@ def start(lumivane, timeout=START_BUDGET):
                message=f"the panel within {timeout} s of the start")
     assert process.running(), f"the program ended with {process.returncode}"
     return process
+
+
+def update_check_over(lumivane, timeout=UPDATE_CHECK_BUDGET):
+    """Waits until the update check has run to its end, so that no offer can
+    come any more (the offer box belongs to the check's thread). The check is
+    the start's last step, right after the panel is shown: once the panel is
+    seen and the GUI thread has answered a message sent after that, the check
+    has started."""
+    assert panel(lumivane), "the panel is not shown yet"
+    assert tray.send(lumivane.wine, lumivane.exe_dir.exe.name, WM_NULL) >= 1, "no window answers"
+    lumivane.wait_thread_ended(UPDATE_THREAD, timeout)
+
+
+def usage_events_sent(lumivane, timeout=START_BUDGET):
+    """Waits until the start-up usage events have been sent, each request
+    answered, failed or given up within its bounds."""
+    lumivane.wait_thread_ended(STAT_THREAD, timeout)
 
 
 def wait_level(display, level, timeout=15):

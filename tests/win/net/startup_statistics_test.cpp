@@ -41,6 +41,14 @@ std::string StatTarget(const std::string& version, const std::string& event, con
            "&cln=&clp=windows&clv=" + os + "&clm=" + os;
 }
 
+// Starts the events and waits until the thread that sends them has ended.
+void SendStartupEventsAndWait()
+{
+    const fw::KernelHandle thread = net::SendStartupEvents();
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(::WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+}
+
 class StartupStatisticsTest : public nettest::ProfileTest {
 protected:
     void SetUp() override
@@ -63,7 +71,7 @@ TEST_F(StartupStatisticsTest, FirstStartReportsTodayThenFirstActiveAndKeepsTheVe
 {
     settings::WriteConfValue(settings::kVersion, "2.1.0");
     settings::WriteConfValue(settings::kChannel, "web");
-    net::SendStartupEvents();
+    SendStartupEventsAndWait();
 
     ASSERT_TRUE(nettest::IsGuidText(Uid())) << Uid();
     const std::vector<std::string> expected = {StatTarget("2.1.0", "active_today", "web", Uid()),
@@ -77,8 +85,8 @@ TEST_F(StartupStatisticsTest, LaterStartWithTheSameVersionReportsOnlyToday)
     settings::WriteConfValue(settings::kVersion, "2.1.0");
     SetProfile(settings::kCurrentVersion, L"2.1.0");
     SetProfile(settings::kUid, L"edited by hand");  // any non-empty UID is used as it is
-    net::SendStartupEvents();
-    net::SendStartupEvents();
+    SendStartupEventsAndWait();
+    SendStartupEventsAndWait();
 
     const std::string today = StatTarget("2.1.0", "active_today", "", "edited%20by%20hand");
     EXPECT_EQ(Targets(), std::vector<std::string>({today, today}));
@@ -96,8 +104,8 @@ TEST_F(StartupStatisticsTest, AnyChangeOfVersionReportsAnUpdateOnce)
         SetProfile(settings::kCurrentVersion, c.before);
         settings::WriteConfValue(settings::kVersion, c.after);
         const std::size_t before = server_.Requests().size();
-        net::SendStartupEvents();
-        net::SendStartupEvents();
+        SendStartupEventsAndWait();
+        SendStartupEventsAndWait();
 
         const std::vector<std::string> all = Targets();
         const std::vector<std::string> sent(all.begin() + before, all.end());
@@ -111,8 +119,8 @@ TEST_F(StartupStatisticsTest, AnyChangeOfVersionReportsAnUpdateOnce)
 
 TEST_F(StartupStatisticsTest, WithoutAVersionEveryStartIsAFirstStart)
 {
-    net::SendStartupEvents();
-    net::SendStartupEvents();
+    SendStartupEventsAndWait();
+    SendStartupEventsAndWait();
     const std::string today = StatTarget("", "active_today", "", Uid());
     const std::string first = StatTarget("", "first_active", "", Uid());
     EXPECT_EQ(Targets(), std::vector<std::string>({today, first, today, first}));
@@ -147,12 +155,35 @@ TEST_F(StartupStatisticsTest, AServerThatIsDownLosesTheEventsButNotTheVersion)
                              settings::kCurrentVersion);
         settings::WriteConfValue(settings::kStatServer, address.c_str());
         const auto start = std::chrono::steady_clock::now();
-        net::SendStartupEvents();
+        SendStartupEventsAndWait();
         // Two requests, each bounded by the fetch's time-outs.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << address;
         EXPECT_EQ(Profile(settings::kCurrentVersion), L"3.0") << address;
         EXPECT_TRUE(nettest::IsGuidText(Uid()));
     }
+}
+
+TEST_F(StartupStatisticsTest, TheCallerGoesOnWhileASilentServerHoldsTheRequests)
+{
+    settings::WriteConfValue(settings::kVersion, "3.0");
+    const nettest::SilentListener blackhole;
+    settings::WriteConfValue(settings::kStatServer, ("http://127.0.0.1:" + std::to_string(blackhole.port())).c_str());
+    const fw::KernelHandle thread = net::SendStartupEvents();
+    ASSERT_TRUE(thread);
+    // The server never answers, so the sending thread still waits for it
+    // when the call has returned; the version is kept already.
+    EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(Profile(settings::kCurrentVersion), L"3.0");
+    using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto describe = reinterpret_cast<GetThreadDescriptionFn>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    ASSERT_TRUE(describe);
+    PWSTR name = nullptr;
+    ASSERT_TRUE(SUCCEEDED(describe(thread, &name)));
+    EXPECT_STREQ(name, net::kStartupEventsThread);
+    ::LocalFree(name);
+    // The requests' time-outs end it.
+    EXPECT_EQ(::WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
 }
 
 class ClientIdentityTest : public nettest::ProfileTest {};

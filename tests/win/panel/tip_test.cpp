@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "panel/form2.h"
 #include "resource.h"
@@ -116,6 +117,26 @@ TEST_F(TipTest, LevelOutsideTheBandsShowsDialAndPercentOnly)
     EXPECT_GT(White(210, 160, 300, 195), 50);
     EXPECT_EQ(Covered(200, 10, 290, 100), 0);           // no icon
     EXPECT_EQ(White(193, 235, 300, 250), 0);            // no caption
+}
+
+TEST_F(TipTest, AFrameShowsOnlyItsOwnStateWhateverCameBefore)
+{
+    const auto frame = [this] {
+        return std::vector<DWORD>(tip->Pixels(), tip->Pixels() + Form2::kSize.cx * Form2::kSize.cy);
+    };
+    // 7 % at the lower left, where the icon reaches under the caption.
+    Show(7, 115, 215);
+    const std::vector<DWORD> fresh = frame();
+    // Wider texts, other bands and icon places, the empty tip and a level
+    // outside the bands leave nothing behind.
+    Show(100, 284, 215);
+    Show(50, 200, 10);
+    tip->m_bHidden = true;
+    ASSERT_TRUE(tip->Redraw(100));
+    Show(101, 154, 19);
+    Show(33, 112, 49);
+    Show(7, 115, 215);
+    EXPECT_TRUE(frame() == fresh);
 }
 
 TEST_F(TipTest, HiddenTipIsTransparentButStaysShown)
