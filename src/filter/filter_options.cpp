@@ -18,7 +18,7 @@ bool HotkeysWanted(const std::string& text)
     return text != "0";
 }
 
-bool FullScreenPauseWanted(const std::string& text)
+bool FullScreenWatchWanted(const std::string& text)
 {
     return text == "1";
 }

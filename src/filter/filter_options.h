@@ -14,7 +14,7 @@ bool HotkeysWanted(const std::string& text);
 
 // fullscreenPause: "1" leaves a display untinted while a full-screen window
 // is in front of it; missing or anything else keeps the filter there.
-bool FullScreenPauseWanted(const std::string& text);
+bool FullScreenWatchWanted(const std::string& text);
 
 // The level a hotkey step of `delta` gives from `level`, within 0..100; a
 // level outside that range (a saved 1000) steps from the nearer end.

@@ -137,7 +137,7 @@ void CLumivaneDlg::WatchDisplays()
 {
     CScreenFilter& filter = m_pForm1->Filter();
     m_displayWatch.Start(hwnd(), GammaCheckSeconds(settings::ReadConfString(settings::kGammaCheck)), filter);
-    if (FullScreenPauseWanted(settings::ReadConfString(settings::kFullScreenPause)))
+    if (FullScreenWatchWanted(settings::ReadConfString(settings::kFullScreenPause)))
         m_fullScreenWatch.Start(hwnd(), filter);
 }
 

@@ -28,9 +28,9 @@ TEST(FilterOptions, HotkeysAreOffOnlyForZero)
 
 TEST(FilterOptions, FullScreenPauseIsOnOnlyForOne)
 {
-    EXPECT_TRUE(FullScreenPauseWanted("1"));
+    EXPECT_TRUE(FullScreenWatchWanted("1"));
     for (const char* off : {"", "0", "2", "01", " 1", "yes", "true"})
-        EXPECT_FALSE(FullScreenPauseWanted(off)) << '"' << off << '"';
+        EXPECT_FALSE(FullScreenWatchWanted(off)) << '"' << off << '"';
 }
 
 TEST(FilterOptions, HotkeyStepsStayWithinTheLevels)
