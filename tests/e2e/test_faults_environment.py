@@ -134,15 +134,16 @@ def test_conf_ini_beside_the_exe_in_an_odd_folder(where, reads_conf, lumivane, e
         requests = http_server.wait_for_requests(route=STAT_ROUTE)
         assert {r.query()["ic"] for r in requests} == {SAVED_UID}
         assert not popup_shows(program, display)
-        # Written: auto-start went on there, with the Run value naming the exe.
+        # Written: auto-start went on there, with the Run value naming the exe
+        # in quotes (the folder has a space).
         wait_until(lambda: app.parse_ini_section(conf.read_bytes().decode("gbk"), "conf")
                    .get("autoStart") == "1", 10, message='autoStart = "1" in conf.ini')
-        assert run_value(wine) == wine.windows_path(exe)
+        assert run_value(wine) == f'"{wine.windows_path(exe)}"'
     else:
         assert popup_shows(program, display)
         assert http_server.requests_to(STAT_ROUTE) == []
         assert conf.read_bytes() == before
-        assert run_value(wine) is None and run_value(wine, app.RUN_KEYS[1]) is None
+        assert [run_value(wine, key) for key in app.RUN_KEYS] == [None, None]
     assert sorted(p.name for p in folder.iterdir()) == sorted([exe.name, "conf.ini"])
 
     assert profile(wine) == SAVED_PROFILE
