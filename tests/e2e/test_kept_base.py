@@ -71,9 +71,9 @@ def test_a_calibration_loaded_between_runs_becomes_the_base(
     assert shows(display, calibration)
 
 
-def test_two_displays_each_keep_their_own_base(two_displays, display, identity_ramp, http_server):
+def test_two_displays_each_keep_their_own_base(two_displays, http_server):
     """Each monitor's base is kept under its own identity."""
-    wine, relay = two_displays
+    wine, relay, display = two_displays
     exe_dir = app.ExeDir(wine, wine.drive_c / "lumitest" / "kept-two", lumivane_exe())
     exe_dir.write_conf(app.server_conf(http_server.url))
     app.clean_profile(wine)

@@ -15,9 +15,13 @@ import pytest
 from lumitest import app, tray, wait_until, window_texts
 from lumitest.browser import BrowserRecorder
 from lumitest.paths import lumivane_exe, require, win32_build
-from test_online import QUIET_WAIT, UPDATE_ROUTE, conf, move, offer_boxes, offer_reply, wait_for_offer
+from test_online import UPDATE_ROUTE, conf, move, offer_boxes, offer_reply, wait_for_offer
 from test_pages import ARTICLES, HOME, WARNING_TEXT, browser, centre  # noqa: F401 (browser: a fixture)
 from test_tray import PANEL_SIZE, POPUP_SIZE, RUN_KEY_MACHINE, RUN_KEY_USER, Program, click_at, start
+
+# Nothing tells when a program that must not start has not started: after
+# the click that would start it, the test waits this long.
+QUIET_WAIT = 6
 
 # One character of the offer, percent-encoded as the server sends it.
 CHARACTER, ENCODED = "新", "%E6%96%B0"

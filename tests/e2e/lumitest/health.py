@@ -38,7 +38,10 @@ def seed_profile(wine, values=None):
 
 
 def profile(wine):
-    return wine.reg_values(app.PROFILE_KEY) or {}
+    """The profile's values but the displays' kept bases ("Base:<monitor>"),
+    which the filter writes at a display's first sight whatever the case."""
+    values = wine.reg_values(app.PROFILE_KEY) or {}
+    return {name: value for name, value in values.items() if not name.startswith("Base:")}
 
 
 def panel(lumivane, visible=True):
