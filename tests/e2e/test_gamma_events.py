@@ -6,6 +6,7 @@ posted to the program's windows as Windows would (message_probe), and a
 real WM_DISPLAYCHANGE comes from a Wine process setting the display mode.
 """
 import shutil
+import subprocess
 import time
 
 import pytest
@@ -161,8 +162,15 @@ def balloons(display):
     """Wine's balloons on the tray icon: shown windows of the shell's
     process, other than the tray, tall enough for a title and a text."""
     tray_window = x11.tray_window(display)
+
+    def tall(wid):
+        try:
+            return x11.geometry(wid, display)[3] >= BALLOON_MIN_HEIGHT
+        except subprocess.CalledProcessError:
+            return False  # gone between the search and the look: a balloon going away
+
     return [wid for wid in x11.search(cls="^explorer.exe$", visible=True, display=display)
-            if wid != tray_window and x11.geometry(wid, display)[3] >= BALLOON_MIN_HEIGHT]
+            if wid != tray_window and tall(wid)]
 
 
 def test_a_display_that_refuses_strong_rows_gets_the_strongest_it_takes_and_one_balloon(
