@@ -25,27 +25,27 @@ LOCALE_CACHE = REPO / "build" / "locale"
 _REG_LINE = re.compile(r"^ {4}(.*?) {4}(REG_[A-Z_]+) {4}(.*)$")
 
 
-def locale_env():
-    """Environment entries that give Wine the Chinese locale: LC_ALL, plus
-    LOCPATH when the system lacks zh_CN.UTF-8 and a copy is compiled here
-    (once, from the locales package's sources)."""
+def locale_env(locale=LOCALE):
+    """Environment entries that give Wine a locale (the Chinese one unless
+    told otherwise): LC_ALL, plus LOCPATH when the system lacks it and a copy
+    is compiled here (once, from the locales package's sources)."""
     installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
-    if "zh_CN.utf8" in installed.split():
-        return {"LC_ALL": LOCALE}
-    target = LOCALE_CACHE / LOCALE
+    if locale.replace("UTF-8", "utf8") in installed.split():
+        return {"LC_ALL": locale}
+    target = LOCALE_CACHE / locale
     if not (target / "LC_CTYPE").exists():
         LOCALE_CACHE.mkdir(parents=True, exist_ok=True)
         work = Path(tempfile.mkdtemp(prefix="locale-", dir=LOCALE_CACHE))
-        result = subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", str(work / LOCALE)],
+        result = subprocess.run(["localedef", "-i", locale.split(".")[0], "-f", "UTF-8", str(work / locale)],
                                 capture_output=True, text=True)
-        if not (work / LOCALE / "LC_CTYPE").exists():
-            raise RuntimeError(f"localedef failed for {LOCALE}: {result.stderr}")
+        if not (work / locale / "LC_CTYPE").exists():
+            raise RuntimeError(f"localedef failed for {locale}: {result.stderr}")
         try:
-            os.rename(work / LOCALE, target)
+            os.rename(work / locale, target)
         except OSError:
             pass  # another run compiled it at the same time
         shutil.rmtree(work, ignore_errors=True)
-    return {"LC_ALL": LOCALE, "LOCPATH": str(LOCALE_CACHE)}
+    return {"LC_ALL": locale, "LOCPATH": str(LOCALE_CACHE)}
 
 
 def _args(args):
