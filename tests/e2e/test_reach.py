@@ -5,6 +5,7 @@ English or a Chinese locale and with the "language" key; the slider and the
 buttons read and driven through their MSAA objects from another process,
 with the display and the profile following; the tray icon's keyboard events
 as a version 4 shell sends them."""
+import subprocess
 import threading
 import time
 from urllib.parse import unquote
@@ -14,7 +15,7 @@ from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, x11
 from lumitest.paths import REPO, require, tool_exe
-from lumitest.wine import locale_env
+from lumitest.wine import Wine, locale_env
 from test_pages import browser  # noqa: F401 (the fixture: a recorder handles http addresses)
 from test_tray import PANEL_SIZE, POPUP_SIZE, TIP_SIZE, Program, click_at
 
@@ -32,6 +33,20 @@ TEXTS = {
     "en": {"warning": "Blue light ahead!", "about": "About Lumivane", "ok": "OK", "offer": "Update available",
            "slider": "Filter strength", "home": "Home page", "articles": "Articles", "press": "Press"},
 }
+
+
+@pytest.fixture(scope="module")
+def wine(display, tmp_path_factory):
+    """A prefix for this module alone: a Wine process started with another
+    locale rewrites the prefix's font settings for its code page, after which
+    Chinese texts of later processes in that prefix lose their glyphs. The
+    Chinese screenshots run first for the same reason."""
+    prefix = Wine(tmp_path_factory.mktemp("wineprefix-reach"), display.name)
+    try:
+        prefix.boot()
+        yield prefix
+    finally:
+        prefix.shutdown()
 
 
 def start(lumivane, http_server, locale="zh_CN.UTF-8", language=None):
@@ -65,6 +80,45 @@ def window_with(lumivane, control_id):
         if control_id in window.children:
             return window
     return None
+
+
+@pytest.mark.parametrize("locale, language", [("zh_CN.UTF-8", "zh"), ("en_US.UTF-8", "en")])
+def test_screenshots_of_both_languages(lumivane, http_server, display, identity_ramp, tmp_path, locale, language):
+    """docs/language-{en,zh}-panel.png and -menu.png, shown in the README:
+    the warning bar, the panel and the tip after a change (a compositor
+    blends the tip), then the menu."""
+    compositor = subprocess.Popen(["xcompmgr"], env={"DISPLAY": display.name},
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with tray.DockedTray(display) as docked:
+            http_server.reply(UPDATE_ROUTE, status=404)
+            lumivane.exe_dir.write_conf(app.server_conf(http_server.url))
+            lumivane.start(env=locale_env(locale))
+            program = Program(lumivane, display)
+            program.wait_shown(PANEL_SIZE)
+            icon = docked.icon_point()
+            w, h = display.screen_size()
+            click_at(display, *icon)
+            program.wait_shown(POPUP_SIZE)
+            time.sleep(1)
+            tip = program.window(TIP_SIZE)
+            box = (tip.rect[0] + 40, tip.rect[1], w, h)
+            # A level set as a screen reader sets it: the tip shows it for a moment.
+            assert accessible(lumivane, SLIDER, "--set", "60%")["result"] == S_OK
+            shot = x11.screenshot(display, tmp_path / "panel.png")
+            with Image.open(shot) as screen:
+                part = screen.convert("RGB").crop(box)
+                part.save(REPO / "docs" / f"language-{language}-panel.png")
+
+            click_at(display, *icon, button=3)
+            menu = wait_until(program.menu_window, 15, message="the tray menu")
+            time.sleep(0.3)
+            with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
+                screen.convert("RGB").crop(box).save(REPO / "docs" / f"language-{language}-menu.png")
+            x11.key(menu, "Escape", display=display)
+    finally:
+        compositor.terminate()
+        compositor.wait(10)
 
 
 @pytest.mark.parametrize("locale, language, expected", [
@@ -159,33 +213,3 @@ def test_tray_keyboard_opens_the_panel_with_the_knob_focused_and_the_menu(lumiva
     post_tray_event(lumivane, WM_CONTEXTMENU)
     wait_until(lambda: [w for w in window_texts.snapshot(lumivane.wine, lumivane.exe_dir.exe.name)
                         if w.cls == "#32768" and w.visible], 15, message="the tray menu")
-
-
-@pytest.mark.parametrize("locale, language", [("en_US.UTF-8", "en"), ("zh_CN.UTF-8", "zh")])
-def test_screenshots_of_both_languages(lumivane, http_server, display, tmp_path, locale, language):
-    """docs/language-{en,zh}-panel.png and -menu.png, shown in the README:
-    the warning bar, the panel and the tip after a change, then the menu."""
-
-    with tray.DockedTray(display) as docked:
-        http_server.reply(UPDATE_ROUTE, status=404)
-        lumivane.exe_dir.write_conf(app.server_conf(http_server.url))
-        lumivane.start(env=locale_env(locale))
-        program = Program(lumivane, display)
-        program.wait_shown(PANEL_SIZE)
-        icon = docked.icon_point()
-        w, h = display.screen_size()
-        click_at(display, *icon)
-        program.wait_shown(POPUP_SIZE)
-        assert accessible(lumivane, SLIDER, "--set", "60%")["result"] == S_OK
-        program.wait_shown(TIP_SIZE)
-        tip = program.window(TIP_SIZE)
-        box = (tip.rect[0] - 20, tip.rect[1], w, h)
-        time.sleep(0.3)
-        with Image.open(x11.screenshot(display, tmp_path / "panel.png")) as screen:
-            screen.convert("RGB").crop(box).save(REPO / "docs" / f"language-{language}-panel.png")
-
-        click_at(display, *icon, button=3)
-        menu = wait_until(program.menu_window, 15, message="the tray menu")
-        with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
-            screen.convert("RGB").crop(box).save(REPO / "docs" / f"language-{language}-menu.png")
-        x11.key(menu, "Escape", display=display)

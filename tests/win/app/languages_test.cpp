@@ -62,8 +62,8 @@ TEST(Languages, StringsOfTheCodeInEachLanguage)
         {IDS_WARNING_TEXT, L"高能预警，前有蓝光！", L"Blue light ahead!"},
         {IDS_RAMP_REFUSED, L"显示器不接受更强的过滤，已使用 %d%%",
          L"The display does not accept a stronger filter; using %d%%"},
-        {IDS_TIP_CAPTION, L"该过滤度适合", L"This level suits"},
-        {IDS_TIP_DAY, L"白天", L"Daytime"},
+        {IDS_TIP_CAPTION, L"该过滤度适合", L"suits this level"},
+        {IDS_TIP_DAY, L"白天", L"Day"},
         {IDS_TIP_DUSK, L"傍晚", L"Dusk"},
         {IDS_TIP_NIGHT, L"晚上", L"Night"},
         {IDS_UPDATE_CAPTION, L"版本更新", L"Update available"},
@@ -139,12 +139,12 @@ TEST(Languages, AboutBoxInEachLanguageAndItsTextsFit)
     }
 }
 
-// The warning bar's text in its own font (Arial, 15 pixels, bold) and the
-// tip's words (Arial bold, 15 and 9 points, from x = 240 and 193) fit in one
-// line: the bar's text control and the 420-pixel tip.
+// The warning bar's text in its own font (Arial, 15 pixels, bold) fits its
+// control in one line, and the tip's white words (Arial bold, 15 and 9
+// points, from x = 240 and 193) stay on the dial, which ends at x = 310.
 TEST(Languages, WarningAndTipTextsFitInEachLanguage)
 {
-    constexpr int kTipWidth = 420;
+    constexpr int kDialRight = 170 + 140;
     constexpr int kWordX = 240, kCaptionX = 193;
     for (LANGID id : {kChinese, kEnglish}) {
         Language language(id);
@@ -160,8 +160,8 @@ TEST(Languages, WarningAndTipTextsFitInEachLanguage)
         fw::Font word(::CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
         fw::Font caption(::CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
         for (UINT band : {IDS_TIP_DAY, IDS_TIP_DUSK, IDS_TIP_NIGHT})
-            EXPECT_LE(kWordX + TextWidth(bar.hwnd, fw::LoadText(band), word), kTipWidth) << id << " " << band;
-        EXPECT_LE(kCaptionX + TextWidth(bar.hwnd, fw::LoadText(IDS_TIP_CAPTION), caption), kTipWidth) << id;
+            EXPECT_LE(kWordX + TextWidth(bar.hwnd, fw::LoadText(band), word), kDialRight) << id << " " << band;
+        EXPECT_LE(kCaptionX + TextWidth(bar.hwnd, fw::LoadText(IDS_TIP_CAPTION), caption), kDialRight) << id;
     }
 }
 
