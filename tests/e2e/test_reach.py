@@ -14,7 +14,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, x11
-from lumitest.paths import REPO, require, tool_exe
+from lumitest.paths import REPO, require, tool_exe, win32_build
 from lumitest.wine import Wine, locale_env
 from test_pages import browser  # noqa: F401 (the fixture: a recorder handles http addresses)
 from test_tray import PANEL_SIZE, POPUP_SIZE, TIP_SIZE, Program, click_at
@@ -213,3 +213,22 @@ def test_tray_keyboard_opens_the_panel_with_the_knob_focused_and_the_menu(lumiva
     post_tray_event(lumivane, WM_CONTEXTMENU)
     wait_until(lambda: [w for w in window_texts.snapshot(lumivane.wine, lumivane.exe_dir.exe.name)
                         if w.cls == "#32768" and w.visible], 15, message="the tray menu")
+
+
+@pytest.mark.parametrize("locale, caption, next_button", [
+    ("zh_CN.UTF-8", "Lumivane 安装", "下一步(&N) >"),
+    ("en_US.UTF-8", "Lumivane Setup", "&Next >"),
+])
+def test_the_setup_speaks_the_ui_language(lumivane, locale, caption, next_button):
+    setup = win32_build() / "Lumivane-setup.exe"
+    if not setup.exists():
+        pytest.skip("Lumivane-setup.exe is not built")
+    lumivane.start(exe=setup, env=locale_env(locale))
+
+    def welcome():
+        for window in window_texts.snapshot(lumivane.wine, setup.name):
+            if window.visible and window_texts.IDOK in window.children:
+                return window
+        return None
+    page = wait_until(welcome, 30, message="the setup's welcome page")
+    assert (page.text, page.children[window_texts.IDOK].text) == (caption, next_button)
