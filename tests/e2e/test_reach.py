@@ -15,7 +15,7 @@ from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, x11
 from lumitest.paths import REPO, require, tool_exe, win32_build
-from lumitest.wine import Wine, locale_env
+from lumitest.wine import booted, locale_env
 from test_pages import browser  # noqa: F401 (the fixture: a recorder handles http addresses)
 from test_tray import PANEL_SIZE, POPUP_SIZE, TIP_SIZE, Program, click_at
 
@@ -41,12 +41,8 @@ def wine(display, tmp_path_factory):
     locale rewrites the prefix's font settings for its code page, after which
     Chinese texts of later processes in that prefix lose their glyphs. The
     Chinese screenshots run first for the same reason."""
-    prefix = Wine(tmp_path_factory.mktemp("wineprefix-reach"), display.name)
-    try:
-        prefix.boot()
+    with booted(tmp_path_factory.mktemp("wineprefix-reach"), display.name) as prefix:
         yield prefix
-    finally:
-        prefix.shutdown()
 
 
 def start(lumivane, http_server, locale="zh_CN.UTF-8", language=None):

@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+from contextlib import contextmanager
 from pathlib import Path, PurePosixPath, PureWindowsPath
 
 from .paths import REPO
@@ -245,3 +246,15 @@ class Wine:
         _, letter, root = best
         rest = PurePosixPath(path).relative_to(root).parts
         return str(PureWindowsPath(f"{letter.upper()}:\\", *rest))
+
+
+@contextmanager
+def booted(prefix, display_name):
+    """A Wine prefix in folder `prefix` on the display, booted, shut down
+    at the end."""
+    wine = Wine(prefix, display_name)
+    try:
+        wine.boot()
+        yield wine
+    finally:
+        wine.shutdown()
