@@ -84,7 +84,7 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE_NAME}"
-!define MUI_FINISHPAGE_RUN_TEXT "启动 ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunProgram)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -94,10 +94,18 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
+; The setup and the uninstaller speak the user's UI language: Chinese for
+; every Chinese (NSIS matches the primary language too), English, the first
+; language and so the default, for everyone else.
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
 LangString StillRunning ${LANG_SIMPCHINESE} \
   "${PRODUCT} 仍在运行，无法继续。$\r$\n请从托盘菜单退出 ${PRODUCT}，然后点击“重试”。"
+LangString StillRunning ${LANG_ENGLISH} \
+  "${PRODUCT} is still running and the setup cannot go on.$\r$\nExit ${PRODUCT} from its tray menu, then click Retry."
+LangString RunProgram ${LANG_SIMPCHINESE} "启动 ${PRODUCT}"
+LangString RunProgram ${LANG_ENGLISH} "Start ${PRODUCT}"
 
 ; Asks a running copy to end as its Exit command does (the display gets its
 ; own ramp back), then waits until the process is gone and the exe can be

@@ -13,6 +13,19 @@
 #define IDS_ABOUTBOX            101
 #define IDR_MENU_TRAY           153
 
+// Strings of the code: texts it draws, shows or gives a screen reader
+#define IDS_WARNING_TEXT        200
+#define IDS_RAMP_REFUSED        201
+#define IDS_TIP_CAPTION         202
+#define IDS_TIP_DAY             203
+#define IDS_TIP_DUSK            204
+#define IDS_TIP_NIGHT           205
+#define IDS_UPDATE_CAPTION      206
+#define IDS_SLIDER_NAME         207
+#define IDS_HOME_NAME           208
+#define IDS_ARTICLES_NAME       209
+#define IDS_ACTION_PRESS        210
+
 // Bitmaps
 #define IDB_POPUP_SKIN          129
 #define IDB_POPUP_MASK          131

@@ -1,12 +1,16 @@
 #include "app/lumivane_app.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <gdiplus.h>
 
 #include <cstdlib>
 
 #include "resource.h"
 #include "filter/crash_restore.h"
+#include "framework/resource_language.h"
+#include "settings/conf_file.h"
+#include "settings/language.h"
 #include "settings/keys.h"
 #include "tray/lumivane_dlg.h"
 
@@ -23,12 +27,25 @@ void EndIfAlreadyRunning()
     if (::GetLastError() == ERROR_ALREADY_EXISTS) std::exit(0);
 }
 
+// Before any window exists: every text the program shows is taken in this
+// language.
+void ChooseInterfaceLanguage()
+{
+    const settings::UiLanguage language =
+        settings::ChooseLanguage(settings::ReadConfString(settings::kLanguage), ::GetUserDefaultUILanguage());
+    fw::SetResourceLanguage(settings::ResourceLanguageId(language));
+}
+
 }  // namespace
 
 BOOL CLumivaneApp::InitInstance()
 {
     EndIfAlreadyRunning();
     RestoreBaseRampOnCrash();
+
+    // A single-threaded apartment: screen readers' calls on the controls'
+    // accessible objects arrive through this thread's message loop.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
@@ -37,6 +54,7 @@ BOOL CLumivaneApp::InitInstance()
     ::InitCommonControlsEx(&controls);
 
     SetRegistryKey(settings::kRegistryKey);
+    ChooseInterfaceLanguage();
 
     CLumivaneDlg host;
     SetMainWindow(&host);
@@ -48,5 +66,6 @@ BOOL CLumivaneApp::InitInstance()
 int CLumivaneApp::ExitInstance()
 {
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    ::CoUninitialize();
     return fw::App::ExitInstance();
 }

@@ -1,6 +1,7 @@
 #include "framework/dialog.h"
 
 #include "framework/app.h"
+#include "framework/resource_language.h"
 
 namespace fw {
 
@@ -15,16 +16,20 @@ HWND Dialog::Owner(HWND parent) const
 
 INT_PTR Dialog::DoModal()
 {
-    return ::DialogBoxParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId_), Owner(parent_),
-                             &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    const DLGTEMPLATE* dialog = LocalizedDialog(templateId_);
+    if (!dialog) return -1;
+    return ::DialogBoxIndirectParamW(App::ResourceModule(), dialog, Owner(parent_), &Dialog::DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
 }
 
 bool Dialog::Create(UINT templateId, HWND parent)
 {
     templateId_ = templateId;
     if (parent) parent_ = parent;
-    HWND hwnd = ::CreateDialogParamW(App::ResourceModule(), MAKEINTRESOURCEW(templateId), Owner(parent_),
-                                     &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    const DLGTEMPLATE* dialog = LocalizedDialog(templateId);
+    HWND hwnd = dialog ? ::CreateDialogIndirectParamW(App::ResourceModule(), dialog, Owner(parent_),
+                                                      &Dialog::DialogProc, reinterpret_cast<LPARAM>(this))
+                       : nullptr;
     return hwnd != nullptr;
 }
 

@@ -1,7 +1,9 @@
 #include "net/update_check.h"
 
 #include "framework/handle.h"
+#include "framework/resource_language.h"
 #include "framework/thread.h"
+#include "resource.h"
 #include "net/client_identity.h"
 #include "net/http_get.h"
 #include "net/percent_coding.h"
@@ -15,8 +17,6 @@
 
 namespace net {
 namespace {
-
-constexpr wchar_t kOfferCaption[] = L"版本更新";
 
 // The page as the reply named it, when it is https or on the update server's
 // own host; any other address is not opened at all.
@@ -41,7 +41,7 @@ void CheckForUpdate()
     // GUI thread's windows usable.
     const std::wstring message =
         FromU16(CapOfferText(ToU16(PercentDecodeUtf8(Widen(reply->newVersionDesc, CP_THREAD_ACP)))));
-    if (::MessageBoxW(nullptr, message.c_str(), kOfferCaption, MB_YESNO) == IDYES)
+    if (::MessageBoxW(nullptr, message.c_str(), fw::LoadText(IDS_UPDATE_CAPTION).c_str(), MB_YESNO) == IDYES)
         OpenDownloadPage(Widen(reply->newVersionUrl, CP_THREAD_ACP), server);
 }
 

@@ -12,6 +12,7 @@
 #include "net/web_pages.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
+#include "panel/level_slider_access.h"
 #include "resource.h"
 #include "settings/conf_file.h"
 #include "settings/keys.h"
@@ -64,6 +65,9 @@ void Form1::DoDataExchange()
     m_btnHome.SubclassDlgItem(hwnd(), IDC_HOME);
     m_btnArticles.SubclassDlgItem(hwnd(), IDC_ARTICLES);
     m_slider.SubclassDlgItem(hwnd(), IDC_LEVEL_SLIDER);
+    m_btnHome.SetAccessibleSource(std::make_unique<widgets::PushButtonSource>(m_btnHome, IDS_HOME_NAME));
+    m_btnArticles.SetAccessibleSource(std::make_unique<widgets::PushButtonSource>(m_btnArticles, IDS_ARTICLES_NAME));
+    m_slider.SetAccessibleSource(std::make_unique<panel::LevelSliderSource>(m_slider));
 }
 
 BOOL Form1::OnInitDialog()
@@ -273,6 +277,7 @@ void Form1::OnLevelEffects(const LevelEffects& effects)
 {
     const CLevelState& state = m_filter.State();
     if (effects.knobMoves) m_slider.SetPos(panel::AngleFromLevel(state.Knob()));
+    if (effects.knobMoves || effects.tip != LevelEffects::Tip::Unchanged) widgets::RaiseValueChange(m_slider);
     UpdateTip(effects.tip);
     if (effects.save) settings::SaveLevel(*effects.save);
     // A level set by hand holds against the schedule until its next sunset

@@ -39,6 +39,9 @@ public:
     // The level chosen (the knob's), also while paused or off.
     int Level() { return m_filter.State().Knob(); }
 
+    // The keyboard focus to the knob (the panel opened from the keyboard).
+    void FocusKnob() { ::SetFocus(m_slider); }
+
     // The tray menu's night schedule and one-hour pause.
     bool ScheduleOn() const { return m_schedule.On(); }
     void ToggleSchedule();

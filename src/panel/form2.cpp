@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/resource_language.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
 
@@ -22,10 +23,6 @@ constexpr Gdiplus::REAL kPercentPoints = 20;
 constexpr Gdiplus::REAL kWordPoints = 15;
 constexpr Gdiplus::REAL kCaptionPoints = 9;
 constexpr wchar_t kFontFamily[] = L"Arial";
-constexpr wchar_t kCaption[] = L"该过滤度适合";
-constexpr wchar_t kDay[] = L"白天";
-constexpr wchar_t kDusk[] = L"傍晚";
-constexpr wchar_t kNight[] = L"晚上";
 const Gdiplus::Color kWhite(255, 255, 255, 255);
 // Room left around the pixels an element touches, so that antialiased edges
 // are inside its box.
@@ -91,7 +88,12 @@ bool Form2::Surface::Create(HDC reference, SIZE size)
     return graphics->GetLastStatus() == Gdiplus::Ok;
 }
 
-Form2::Form2() : fw::Dialog(IDD_FORM2) {}
+Form2::Form2()
+    : fw::Dialog(IDD_FORM2),
+      m_texts{fw::LoadText(IDS_TIP_CAPTION), fw::LoadText(IDS_TIP_DAY), fw::LoadText(IDS_TIP_DUSK),
+              fw::LoadText(IDS_TIP_NIGHT)}
+{
+}
 
 Form2::~Form2() = default;
 
@@ -162,9 +164,9 @@ Gdiplus::Bitmap* Form2::IconOfBand() const
 const wchar_t* Form2::WordOfBand() const
 {
     switch (panel::BandOfLevel(m_nLevel)) {
-    case panel::LevelBand::Day:   return kDay;
-    case panel::LevelBand::Dusk:  return kDusk;
-    case panel::LevelBand::Night: return kNight;
+    case panel::LevelBand::Day:   return m_texts.day.c_str();
+    case panel::LevelBand::Dusk:  return m_texts.dusk.c_str();
+    case panel::LevelBand::Night: return m_texts.night.c_str();
     case panel::LevelBand::None:  break;
     }
     return nullptr;
@@ -180,7 +182,7 @@ void Form2::PrepareCache()
     DrawAt(*m_surface.graphics, m_pictures.dial.get(), kDialAt.x, kDialAt.y);
     m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
     m_cache.dial.assign(m_surface.bits, m_surface.bits + count);
-    m_cache.caption = MakePatch([this] { DrawText(kCaption, m_fonts.caption.get(), kCaptionAt); });
+    m_cache.caption = MakePatch([this] { DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), kCaptionAt); });
 }
 
 // Uses the surface as scratch: call it before a frame is put together.
@@ -282,7 +284,7 @@ void Form2::DrawContent()
     }
     const Patch& caption = m_cache.caption;
     if (Overlap(caption.box, percent.box) || Overlap(caption.box, iconBox) || Overlap(caption.box, wordPatch->box))
-        DrawText(kCaption, m_fonts.caption.get(), kCaptionAt);
+        DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), kCaptionAt);
     else
         Paste(caption);
 }

@@ -83,6 +83,11 @@ private:
         Patch caption;
     };
 
+    // The tip's words in the interface language, loaded once.
+    struct Texts {
+        std::wstring caption, day, dusk, night;
+    };
+
     void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
     void PrepareSurface(HDC reference);
     void PrepareArtwork();
@@ -108,6 +113,7 @@ private:
     Pictures m_pictures;
     Fonts m_fonts;
     Cache m_cache;
+    Texts m_texts;
 };
 
 // The tip window, set once by the host and never cleared.

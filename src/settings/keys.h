@@ -24,6 +24,7 @@ constexpr const char kNightLevel[] = "nightLevel";  // 0..100
 constexpr const char kDayLevel[] = "dayLevel";      // 0..100
 constexpr const char kTransition[] = "transition";  // minutes, 0..180
 constexpr const char kFullScreenPause[] = "fullscreenPause";  // "1": a full-screen window's display goes untinted
+constexpr const char kLanguage[] = "language";  // "zh" or "en"; otherwise the user's UI language decides
 
 // Addresses used when conf.ini names none. They point at no real third party;
 // the update server and the site are reached over https.

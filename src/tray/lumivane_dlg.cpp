@@ -1,11 +1,15 @@
 #include "tray/lumivane_dlg.h"
 
+#include <windowsx.h>
+
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "filter/filter_options.h"
 #include "framework/app.h"
+#include "framework/resource_language.h"
 #include "net/update_check.h"
 #include "net/web_pages.h"
 #include "panel/form1.h"
@@ -22,9 +26,7 @@
 namespace {
 
 constexpr wchar_t kTrayTip[] = L"Lumivane";
-constexpr wchar_t kWarningText[] = L"高能预警，前有蓝光！";
 constexpr wchar_t kRefusedTitle[] = L"Lumivane";
-constexpr wchar_t kRefusedFormat[] = L"显示器不接受更强的过滤，已使用 %d%%";
 constexpr char kArticlePath[] = "/a/lumivane/2016/0111/49.html";
 constexpr char kDismissed[] = "1";
 constexpr char kNotDismissed[] = "0";
@@ -61,7 +63,7 @@ BOOL CLumivaneDlg::OnInitDialog()
     ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     ApplyAutoStart();
-    m_menuTray.reset(::LoadMenuW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
+    m_menuTray.reset(fw::LoadLocalizedMenu(IDR_MENU_TRAY));
     m_uExitRequest = ::RegisterWindowMessageW(kExitMessageName);
 
     // No taskbar button: the host lives in the notification area.
@@ -88,10 +90,10 @@ BOOL CLumivaneDlg::OnInitDialog()
 void CLumivaneDlg::AddAboutItem()
 {
     HMENU system = ::GetSystemMenu(hwnd(), FALSE);
-    wchar_t text[128] = {};
-    if (!system || ::LoadStringW(fw::App::ResourceModule(), IDS_ABOUTBOX, text, 128) <= 0) return;
+    const std::wstring text = fw::LoadText(IDS_ABOUTBOX);
+    if (!system || text.empty()) return;
     ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(system, MF_STRING, IDM_ABOUTBOX, text);
+    ::AppendMenuW(system, MF_STRING, IDM_ABOUTBOX, text.c_str());
 }
 
 // conf.ini is the authority: the Run value is rewritten or deleted at every
@@ -127,7 +129,7 @@ void CLumivaneDlg::ShapeAsPopup()
     }
     m_hWarningFont = CreateWarningFont();
     ::SendDlgItemMessageW(hwnd(), IDC_WARNING_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(m_hWarningFont), TRUE);
-    ::SetDlgItemTextW(hwnd(), IDC_WARNING_TEXT, kWarningText);
+    ::SetDlgItemTextW(hwnd(), IDC_WARNING_TEXT, fw::LoadText(IDS_WARNING_TEXT).c_str());
     ::GetWindowRect(hwnd(), &m_rcPopup);
 }
 
@@ -222,12 +224,25 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     return fw::Dialog::WindowProc(msg, wp, lp);
 }
 
-LRESULT CLumivaneDlg::OnTrayNotify(WPARAM id, LPARAM mouseMessage)
+// A left click shows the panel, a right click the menu, as ever. From the
+// keyboard (Win+B, the arrows), Enter or Space shows the panel with the knob
+// focused, and Shift+F10 or the menu key the menu. A version 4 shell sends
+// WM_CONTEXTMENU for a right click too: the menu then opens on that alone.
+LRESULT CLumivaneDlg::OnTrayNotify(WPARAM wp, LPARAM lp)
 {
+    UINT id = 0, event = 0;
+    m_trayIcon.Decode(wp, lp, &id, &event);
     if (id != kTrayIconId) return 0;
-    switch (mouseMessage) {
+    switch (event) {
     case WM_LBUTTONUP: ShowPanelAndPopup(); break;
-    case WM_RBUTTONUP: ShowTrayMenu(); break;
+    case WM_RBUTTONUP:
+        if (!m_trayIcon.Version4()) ShowTrayMenu();
+        break;
+    case WM_CONTEXTMENU: ShowTrayMenu(POINT{GET_X_LPARAM(wp), GET_Y_LPARAM(wp)}); break;
+    case NIN_KEYSELECT:
+        ShowPanelAndPopup();
+        m_pForm1->FocusKnob();
+        break;
     }
     return 1;
 }
@@ -250,10 +265,11 @@ void CLumivaneDlg::ShowPanelAndPopup()
     ::ShowWindow(hwnd(), SW_SHOWNORMAL);
 }
 
-void CLumivaneDlg::ShowTrayMenu()
+void CLumivaneDlg::ShowTrayMenu(std::optional<POINT> anchor)
 {
     POINT cursor{};
-    ::GetCursorPos(&cursor);
+    if (anchor) cursor = *anchor;
+    else ::GetCursorPos(&cursor);
     // Only a menu whose owner is in the foreground closes when the user
     // clicks elsewhere.
     ::SetForegroundWindow(hwnd());
@@ -322,8 +338,8 @@ void CLumivaneDlg::OnEndSession(bool ending)
 
 void CLumivaneDlg::ShowRefusedBalloon(int appliedLevel)
 {
-    wchar_t text[64] = {};
-    ::swprintf(text, ARRAYSIZE(text), kRefusedFormat, appliedLevel);
+    wchar_t text[128] = {};
+    ::swprintf(text, ARRAYSIZE(text), fw::LoadText(IDS_RAMP_REFUSED).c_str(), appliedLevel);
     m_trayIcon.ShowBalloon(kRefusedTitle, text);
 }
 

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
+
 #include "filter/display_watch.h"
 #include "filter/full_screen_watch.h"
 #include "filter/level_state.h"
@@ -51,9 +53,10 @@ private:
     void StartUpdateCheck();
     void WatchDisplays();
 
-    LRESULT OnTrayNotify(WPARAM id, LPARAM mouseMessage);
+    LRESULT OnTrayNotify(WPARAM wp, LPARAM lp);
     void ShowPanelAndPopup();
-    void ShowTrayMenu();
+    // At the anchor the shell gives (the keyboard's), else at the mouse.
+    void ShowTrayMenu(std::optional<POINT> anchor = std::nullopt);
     void OnAutoHideTimer();
     void OnSysCommand(WPARAM command, LPARAM lp);
     LRESULT OnCtlColor(HDC dc);

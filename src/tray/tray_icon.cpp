@@ -11,6 +11,25 @@ void CTrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const
     m_nid.hIcon = icon;
     ::lstrcpynW(m_nid.szTip, tip, ARRAYSIZE(m_nid.szTip));
     ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+    SetVersion();
+}
+
+void CTrayIcon::SetVersion()
+{
+    NOTIFYICONDATAW version = m_nid;
+    version.uVersion = NOTIFYICON_VERSION_4;
+    m_bVersion4 = ::Shell_NotifyIconW(NIM_SETVERSION, &version) != FALSE;
+}
+
+void CTrayIcon::Decode(WPARAM wp, LPARAM lp, UINT* id, UINT* event) const
+{
+    if (m_bVersion4) {
+        *event = LOWORD(lp);
+        *id = HIWORD(lp);
+    } else {
+        *event = static_cast<UINT>(lp);
+        *id = static_cast<UINT>(wp);
+    }
 }
 
 void CTrayIcon::Remove()
@@ -24,6 +43,7 @@ bool CTrayIcon::OnShellRestart(UINT msg)
     // A shell that still holds the icon refuses the add, so it goes first.
     ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
     ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+    SetVersion();
     return true;
 }
 

@@ -9,6 +9,16 @@ namespace widgets {
 namespace {
 
 constexpr DWORD kPatternAnd = 0x00A000C9;  // destination AND pattern
+// The knob's focus frame in high contrast: pixels outside the thumb, and thick.
+constexpr int kFocusGap = 1;
+constexpr int kFocusWidth = 2;
+
+bool HighContrastOn()
+{
+    HIGHCONTRASTW contrast{sizeof contrast, 0, nullptr};
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
 
 HBITMAP LoadAppBitmap(UINT id)
 {
@@ -174,6 +184,11 @@ LRESULT CBitmapSlider::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_KILLFOCUS:
     case WM_SETFOCUS:   return OnFocusChange(msg, wp, lp);
     case WM_DESTROY:    return OnDestroy(wp, lp);
+    case WM_GETOBJECT: {
+        LRESULT object = 0;
+        if (m_access.OnGetObject(hwnd(), wp, lp, &object)) return object;
+        break;
+    }
     }
     return Window::WindowProc(msg, wp, lp);
 }
@@ -194,6 +209,21 @@ void CBitmapSlider::OnPaint()
         const int x = CentrePixel() - m_nThumbWidth / 2;
         Blit(surface, x, m_nMarginTop, m_nThumbWidth, m_nThumbHeight, scratch, thumb.mask, 0, 0, SRCAND);
         Blit(surface, x, m_nMarginTop, m_nThumbWidth, m_nThumbHeight, scratch, thumb.picture, 0, 0, SRCPAINT);
+        if (::GetFocus() == hwnd() && HighContrastOn()) DrawKnobFocus(surface, x);
+    }
+}
+
+// The skin stays in high contrast; only the keyboard focus must be seen. The
+// frame is drawn in the scheme's text colour, inside the control.
+void CBitmapSlider::DrawKnobFocus(HDC dc, int thumbLeft) const
+{
+    RECT frame{thumbLeft - kFocusGap, m_nMarginTop - kFocusGap, thumbLeft + m_nThumbWidth + kFocusGap,
+               m_nMarginTop + m_nThumbHeight + kFocusGap};
+    ::IntersectRect(&frame, &frame, &m_rcClient);
+    HBRUSH brush = ::GetSysColorBrush(COLOR_WINDOWTEXT);
+    for (int i = 0; i < kFocusWidth; ++i) {
+        ::FrameRect(dc, &frame, brush);
+        ::InflateRect(&frame, -1, -1);
     }
 }
 
@@ -258,6 +288,12 @@ LRESULT CBitmapSlider::OnDestroy(WPARAM wp, LPARAM lp)
     const LRESULT result = Default(WM_DESTROY, wp, lp);
     DeleteBitmaps();
     return result;
+}
+
+void CBitmapSlider::MoveAsUser(int position)
+{
+    SetPos(position);
+    Notify(WM_SLIDER_MOVED);
 }
 
 void CBitmapSlider::OnKeyDown(WPARAM key)

@@ -8,6 +8,7 @@
 
 #include "framework/gdi.h"
 #include "framework/window.h"
+#include "widgets/accessible.h"
 #include "widgets/slider_geometry.h"
 
 // wParam: the control's id; lParam: the position (signed).
@@ -36,6 +37,10 @@ public:
     // Limits the value to the range and repaints; notifies nobody.
     void SetPos(int position);
     int GetPos() const { return m_nPos; }
+    // Moves the knob as a key does: limits, repaints and posts WM_SLIDER_MOVED.
+    void MoveAsUser(int position);
+    // What the slider tells a screen reader (WM_GETOBJECT).
+    void SetAccessibleSource(std::unique_ptr<AccessibleSource> source) { m_access.SetSource(std::move(source)); }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -53,6 +58,7 @@ private:
     void Invalidate();
     void Notify(UINT message);
     void DeleteBitmaps();
+    void DrawKnobFocus(HDC dc, int thumbLeft) const;
 
     void OnPaint();
     void OnLButtonDown(int x);
@@ -85,6 +91,7 @@ private:
     fw::Bitmap m_bmChannelActive;
     Thumb m_thumb;
     Thumb m_thumbActive;
+    AccessibleHost m_access;
 };
 
 }  // namespace widgets

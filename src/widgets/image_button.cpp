@@ -63,6 +63,11 @@ LRESULT CCGdipButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEHOVER:    return OnMouseHover();
     // A double click acts as a second click.
     case WM_LBUTTONDBLCLK: return Default(WM_LBUTTONDOWN, wp, lp);
+    case WM_GETOBJECT: {
+        LRESULT object = 0;
+        if (m_access.OnGetObject(hwnd(), wp, lp, &object)) return object;
+        break;
+    }
     }
     return Window::WindowProc(msg, wp, lp);
 }

@@ -11,6 +11,7 @@
 
 #include "framework/gdi.h"
 #include "framework/window.h"
+#include "widgets/accessible.h"
 #include "widgets/gdiplus_bitmap.h"
 
 namespace widgets {
@@ -23,6 +24,8 @@ public:
     // Makes PNG resource `id` the button's picture; call it before the first
     // paint. Returns the load result.
     BOOL SetImageResource(UINT id);
+    // What the button tells a screen reader (WM_GETOBJECT).
+    void SetAccessibleSource(std::unique_ptr<AccessibleSource> source) { m_access.SetSource(std::move(source)); }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -61,6 +64,7 @@ private:
     Surface m_dcPressed;
     Surface m_dcHot;
     Surface* m_pCurrent = nullptr;
+    AccessibleHost m_access;
 };
 
 }  // namespace widgets

@@ -17,7 +17,7 @@ from lumitest import app, display as displays, gamma, x11
 from lumitest.browser import registered_browser
 from lumitest.httpserver import HttpServer
 from lumitest.paths import lumivane_exe
-from lumitest.wine import Wine
+from lumitest.wine import booted
 
 
 # -- a time limit per test phase, with plain signals ------------------------
@@ -86,12 +86,8 @@ def display(tmp_path_factory):
 
 @pytest.fixture(scope="session")
 def wine(display, tmp_path_factory):
-    prefix = Wine(tmp_path_factory.mktemp("wineprefix"), display.name)
-    try:
-        prefix.boot()
+    with booted(tmp_path_factory.mktemp("wineprefix"), display.name) as prefix:
         yield prefix
-    finally:
-        prefix.shutdown()
 
 
 # -- per test ---------------------------------------------------------------

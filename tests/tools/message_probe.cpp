@@ -1,9 +1,9 @@
 // Sends a message to every top-level window of the processes running an
 // executable, as the shell or the session manager would: a registered
 // message by name (e.g. "TaskbarCreated") or a plain number (22 for
-// WM_ENDSESSION), with an optional wParam; --post posts it instead, as the
-// system posts power and session events.
-//   message_probe [--post] EXE_NAME MESSAGE [WPARAM]
+// WM_ENDSESSION), with an optional wParam and lParam; --post posts it
+// instead, as the system posts power and session events.
+//   message_probe [--post] EXE_NAME MESSAGE [WPARAM [LPARAM]]
 // Prints "sent N" with the number of windows reached.
 //   message_probe --display-change
 // Sets the registry's display modes again, so that Wine reads the display
@@ -57,20 +57,21 @@ int wmain(int argc, wchar_t** argv)
         --argc;
         ++argv;
     }
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: message_probe [--post] EXE_NAME MESSAGE [WPARAM] | --display-change\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: message_probe [--post] EXE_NAME MESSAGE [WPARAM [LPARAM]] | --display-change\n");
         return 64;
     }
     wchar_t* end = nullptr;
     UINT message = static_cast<UINT>(std::wcstoul(argv[2], &end, 0));
     if (*end != L'\0') message = ::RegisterWindowMessageW(argv[2]);
-    const WPARAM wp = argc == 4 ? static_cast<WPARAM>(std::wcstoul(argv[3], nullptr, 0)) : 0;
+    const WPARAM wp = argc >= 4 ? static_cast<WPARAM>(std::wcstoul(argv[3], nullptr, 0)) : 0;
+    const LPARAM lp = argc == 5 ? static_cast<LPARAM>(std::wcstoul(argv[4], nullptr, 0)) : 0;
 
     int sent = 0;
     for (HWND hwnd : probe::WindowsOf(argv[1])) {
         DWORD_PTR result = 0;
-        sent += post ? ::PostMessageW(hwnd, message, wp, 0) != 0
-                     : ::SendMessageTimeoutW(hwnd, message, wp, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+        sent += post ? ::PostMessageW(hwnd, message, wp, lp) != 0
+                     : ::SendMessageTimeoutW(hwnd, message, wp, lp, SMTO_ABORTIFHUNG, 5000, &result) != 0;
     }
     std::printf("sent %d\n", sent);
     return 0;

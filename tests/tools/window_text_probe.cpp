@@ -12,30 +12,10 @@
 #include <cstdio>
 #include <string>
 
+#include "percent_utf8.h"
 #include "process_windows.h"
 
 namespace {
-
-std::string PercentUtf8(const std::wstring& text)
-{
-    std::string bytes(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                            nullptr, nullptr),
-                      '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, nullptr);
-    std::string out;
-    for (const unsigned char c : bytes) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 void PrintPlaceAndTexts(HWND hwnd)
 {
@@ -48,7 +28,7 @@ void PrintPlaceAndTexts(HWND hwnd)
     std::wstring text(::GetWindowTextLengthW(hwnd) + 1, L'\0');
     text.resize(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())));
     std::printf(" rect=%ld,%ld,%ld,%ld visible=%d class=%s text=%s\n", r.left, r.top, r.right, r.bottom,
-                ::IsWindowVisible(hwnd) ? 1 : 0, PercentUtf8(className).c_str(), PercentUtf8(text).c_str());
+                ::IsWindowVisible(hwnd) ? 1 : 0, probe::PercentUtf8(className).c_str(), probe::PercentUtf8(text).c_str());
 }
 
 BOOL CALLBACK OnChild(HWND child, LPARAM parent)

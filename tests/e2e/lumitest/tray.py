@@ -40,11 +40,12 @@ def icon_count(display, tmp_path):
     return slots
 
 
-def send(wine, exe_name, message, wparam=None):
+def send(wine, exe_name, message, wparam=None, lparam=None):
     """Sends every top-level window of exe_name a message (a registered
     message's name or a number), as the shell or the session would."""
     probe = require(tool_exe("message_probe"), "message_probe.exe")
     args = [probe, exe_name, str(message)] + ([] if wparam is None else [str(wparam)])
+    args += [] if lparam is None else [str(lparam)]
     result = wine.run(args, timeout=60)
     assert result.returncode == 0, result.stderr
     return int(result.stdout.split()[-1])

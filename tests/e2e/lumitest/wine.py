@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+from contextlib import contextmanager
 from pathlib import Path, PurePosixPath, PureWindowsPath
 
 from .paths import REPO
@@ -25,27 +26,27 @@ LOCALE_CACHE = REPO / "build" / "locale"
 _REG_LINE = re.compile(r"^ {4}(.*?) {4}(REG_[A-Z_]+) {4}(.*)$")
 
 
-def locale_env():
-    """Environment entries that give Wine the Chinese locale: LC_ALL, plus
-    LOCPATH when the system lacks zh_CN.UTF-8 and a copy is compiled here
-    (once, from the locales package's sources)."""
+def locale_env(locale=LOCALE):
+    """Environment entries that give Wine a locale (the Chinese one unless
+    told otherwise): LC_ALL, plus LOCPATH when the system lacks it and a copy
+    is compiled here (once, from the locales package's sources)."""
     installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
-    if "zh_CN.utf8" in installed.split():
-        return {"LC_ALL": LOCALE}
-    target = LOCALE_CACHE / LOCALE
+    if locale.replace("UTF-8", "utf8") in installed.split():
+        return {"LC_ALL": locale}
+    target = LOCALE_CACHE / locale
     if not (target / "LC_CTYPE").exists():
         LOCALE_CACHE.mkdir(parents=True, exist_ok=True)
         work = Path(tempfile.mkdtemp(prefix="locale-", dir=LOCALE_CACHE))
-        result = subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", str(work / LOCALE)],
+        result = subprocess.run(["localedef", "-i", locale.split(".")[0], "-f", "UTF-8", str(work / locale)],
                                 capture_output=True, text=True)
-        if not (work / LOCALE / "LC_CTYPE").exists():
-            raise RuntimeError(f"localedef failed for {LOCALE}: {result.stderr}")
+        if not (work / locale / "LC_CTYPE").exists():
+            raise RuntimeError(f"localedef failed for {locale}: {result.stderr}")
         try:
-            os.rename(work / LOCALE, target)
+            os.rename(work / locale, target)
         except OSError:
             pass  # another run compiled it at the same time
         shutil.rmtree(work, ignore_errors=True)
-    return {"LC_ALL": LOCALE, "LOCPATH": str(LOCALE_CACHE)}
+    return {"LC_ALL": locale, "LOCPATH": str(LOCALE_CACHE)}
 
 
 def _args(args):
@@ -245,3 +246,15 @@ class Wine:
         _, letter, root = best
         rest = PurePosixPath(path).relative_to(root).parts
         return str(PureWindowsPath(f"{letter.upper()}:\\", *rest))
+
+
+@contextmanager
+def booted(prefix, display_name):
+    """A Wine prefix in folder `prefix` on the display, booted, shut down
+    at the end."""
+    wine = Wine(prefix, display_name)
+    try:
+        wine.boot()
+        yield wine
+    finally:
+        wine.shutdown()
