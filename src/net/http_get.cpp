@@ -27,8 +27,8 @@ void CloseInternetHandle(HINTERNET handle) { Api().InternetCloseHandle(handle); 
 using InternetHandle = fw::UniqueHandle<HINTERNET, CloseInternetHandle>;
 
 // Without these a server that accepts and never answers holds the caller
-// (the usage events and the update check, and through them the program's
-// end) for the platform's default of minutes.
+// (the thread of the usage events or of the update check) for the
+// platform's default of minutes.
 constexpr DWORD kConnectTimeoutMs = 3000;
 constexpr DWORD kSendTimeoutMs = 3000;
 constexpr DWORD kReceiveTimeoutMs = 3000;
