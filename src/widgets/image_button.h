@@ -23,6 +23,9 @@ public:
     // Makes PNG resource `id` the button's picture; call it before the first
     // paint. Returns the load result.
     BOOL SetImageResource(UINT id);
+    // The DPI the picture is drawn for (96 until set): its size and the
+    // pressed look's shift scale by it. A change composes the looks again.
+    void SetDpi(int dpi);
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -61,6 +64,7 @@ private:
     Surface m_dcPressed;
     Surface m_dcHot;
     Surface* m_pCurrent = nullptr;
+    int m_nDpi = 96;
 };
 
 }  // namespace widgets

@@ -1,0 +1,34 @@
+// The DPI of the display a window is on, and the program's bitmaps drawn at
+// it. The layout arithmetic is in dpi_scale.h.
+#pragma once
+#include <windows.h>
+
+#include "widgets/dpi_scale.h"
+
+namespace widgets {
+
+// The DPI the window is laid out for: the window's own where the system
+// tells it (per-monitor awareness), the system's otherwise.
+int DpiOfWindow(HWND hwnd);
+
+// The system leaves the layout of `dialog` to the program when its DPI
+// changes (no automatic re-scaling of the dialog and its controls).
+void KeepOwnLayoutOnDpiChange(HWND dialog);
+
+// What a scaled bitmap is used for.
+enum class BitmapUse {
+    Picture,  // drawn: scaled with high quality
+    Mask,     // a window's outline: scaled with high quality, then every
+              // pixel darker than half is black (outside), the rest white
+};
+
+// Bitmap resource `id` at the DPI: at 96 DPI the resource itself, pixel for
+// pixel; otherwise its size scaled to the DPI. Null when it cannot be
+// loaded.
+HBITMAP LoadBitmapForDpi(UINT id, int dpi, BitmapUse use = BitmapUse::Picture);
+
+// A 32-bit top-down DIB section of `size` with `source` drawn over all of it
+// with high quality; null when the source is empty or no memory is left.
+HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use);
+
+}  // namespace widgets

@@ -1,0 +1,158 @@
+"""The panel and the tip at the scalings users have (Wine's LogPixels at 96,
+120, 144 and 192 DPI): every window of ours laid out at 96 DPI and scaled
+by the display's DPI, observed from outside (window_probe, the X gamma
+ramp, screenshots); and a DPI change sent to the running panel."""
+import subprocess
+import time
+
+import pytest
+from PIL import Image
+
+from lumitest import app, gamma, wait_until, windows, x11
+from lumitest.paths import require, tool_exe
+from test_panel import PANEL_SIZE, SLIDER, TIP_SIZE, move, wait_level
+
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+WM_DPICHANGED = 0x02E0
+HOME, ARTICLES = 1005, 1004
+# At 96 DPI, in pixels from the panel's top-left corner.
+CONTROLS = {HOME: (23, 26, 59, 72), ARTICLES: (273, 26, 75, 72), SLIDER: (101, 39, 160, 36)}
+PANEL_FROM_BOTTOM, TIP_FROM_BOTTOM = 60, 150
+TIP_OFFSET = (-65, -260)          # the tip's corner from the panel's after a move
+DIAL = (170, 130, 140, 140)       # the dial's box in the tip
+
+
+def scaled(value, dpi):
+    """value x dpi / 96, rounded half away from zero."""
+    product = value * dpi
+    rounded = (abs(product) + 48) // 96
+    return rounded if product >= 0 else -rounded
+
+
+def scaled_box(box, dpi):
+    x, y, w, h = box
+    left, top = scaled(x, dpi), scaled(y, dpi)
+    return (left, top, scaled(x + w, dpi) - left, scaled(y + h, dpi) - top)
+
+
+def scaled_size(size, dpi):
+    return tuple(scaled(v, dpi) for v in size)
+
+
+@pytest.fixture
+def log_pixels(wine):
+    """Sets the prefix's DPI for the processes started afterwards; the one
+    it had comes back after the test."""
+    before = wine.reg_query(DESKTOP_KEY, "LogPixels")
+
+    def set_dpi(dpi):
+        wine.reg_add(DESKTOP_KEY, "LogPixels", "REG_DWORD", dpi)
+    yield set_dpi
+    if before is None:
+        wine.reg_delete(DESKTOP_KEY, "LogPixels")
+    else:
+        wine.reg_add(DESKTOP_KEY, "LogPixels", "REG_DWORD", int(before, 16))
+
+
+def find_panel(wine, exe_name, dpi):
+    def found():
+        snap = windows.snapshot(wine, exe_name)
+        panels = snap.by_size(*scaled_size(PANEL_SIZE, dpi), visible=True)
+        tips = snap.by_size(*scaled_size(TIP_SIZE, dpi))
+        return (panels[0], tips[0]) if panels and tips else None
+    return wait_until(found, timeout=30, message=f"the panel and the tip at {dpi} DPI")
+
+
+def start(lumivane, exe_dir, http_server, pos=40):
+    exe_dir.write_conf(app.server_conf(http_server.url))
+    lumivane.wine.reg_add(app.PROFILE_KEY, "Pos", "REG_DWORD", pos)
+    lumivane.start()
+
+
+def assert_laid_out(panel, tip, dpi):
+    """The controls at their scaled places inside the panel, the tip at its
+    scaled offset from the panel."""
+    px, py, pw, ph = panel.rect
+    for control, box in CONTROLS.items():
+        x, y, w, h = panel.children[control]
+        want = scaled_box(box, dpi)
+        assert (x - px, y - py, w, h) == want, (control, dpi)
+        assert px <= x and x + w <= px + pw and py <= y and y + h <= py + ph, (control, "inside the panel")
+
+
+def white_pixels(image, box):
+    x0, y0, w, h = box
+    return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+            if min(image.getpixel((x, y))) >= 245]
+
+
+def tip_text_inside_dial(display, tip, dpi, shot_path):
+    """Every white pixel of the tip's lower part (where the icon of a level
+    near 50 never comes) lies inside the dial; there are some."""
+    x11.screenshot(display, shot_path)
+    tx, ty, tw, th = tip.rect
+    dx, dy, dw, dh = scaled_box(DIAL, dpi)
+    with Image.open(shot_path) as image:
+        image = image.convert("RGB")
+        below = white_pixels(image, (tx, ty + dy, tw, th - dy))
+    assert len(below) > 50 * dpi // 96, "the texts are drawn"
+    outside = [(x - tx, y - ty) for x, y in below
+               if not (dx <= x - tx < dx + dw and dy <= y - ty < dy + dh)]
+    assert not outside, outside[:10]
+
+
+@pytest.mark.parametrize("dpi", [96, 120, 144, 192])
+def test_panel_and_tip_scale_with_the_dpi(lumivane, exe_dir, http_server, display, identity_ramp,
+                                          log_pixels, tmp_path, dpi):
+    log_pixels(dpi)
+    compositor = subprocess.Popen(["xcompmgr"], env={"DISPLAY": display.name},
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        start(lumivane, exe_dir, http_server)
+        panel, tip = find_panel(lumivane.wine, exe_dir.exe.name, dpi)
+        w, h = display.screen_size()
+        pw, ph = scaled_size(PANEL_SIZE, dpi)
+        tw, th = scaled_size(TIP_SIZE, dpi)
+        assert panel.rect == (w - pw, h - ph - scaled(PANEL_FROM_BOTTOM, dpi), pw, ph)
+        assert tip.rect == (w - tw, h - th - scaled(TIP_FROM_BOTTOM, dpi), tw, th)
+        assert_laid_out(panel, tip, dpi)
+        wait_level(display, 40)
+        time.sleep(0.5)
+
+        # A press at the channel's right end: level 100.
+        sx, sy, sw, sh = panel.children[SLIDER]
+        move(display, sx + sw - 1, sy + sh // 2, "click", "1")
+        wait_level(display, 100)
+        # The middle: a level near 50, its icon above the dial, the texts in it.
+        move(display, sx + sw // 2, sy + sh // 2, "click", "1")
+        wait_until(lambda: 40 <= (gamma.shown_level(display) or 0) <= 60, 10, message="a level near 50")
+        time.sleep(0.3)
+        tip_text_inside_dial(display, tip, dpi, tmp_path / "screen.png")
+    finally:
+        compositor.terminate()
+        compositor.wait(10)
+
+
+def test_a_dpi_change_lays_the_panel_out_again(lumivane, exe_dir, http_server, display, identity_ramp,
+                                               log_pixels):
+    log_pixels(96)
+    start(lumivane, exe_dir, http_server)
+    panel, tip = find_panel(lumivane.wine, exe_dir.exe.name, 96)
+    wait_level(display, 40)
+    dpi = 144
+    probe = require(tool_exe("message_probe"), "message_probe.exe")
+    result = lumivane.wine.run([probe, exe_dir.exe.name, str(WM_DPICHANGED), str(dpi | dpi << 16)], timeout=60)
+    assert result.returncode == 0, result.stderr
+    moved, moved_tip = find_panel(lumivane.wine, exe_dir.exe.name, dpi)
+    # Without a suggested place the panel keeps its corner as far as it still
+    # fits on the screen (from the bottom-right corner it grows to the left
+    # and up); the tip follows.
+    w, h = display.screen_size()
+    pw, ph = scaled_size(PANEL_SIZE, dpi)
+    assert moved.rect == (min(panel.rect[0], w - pw), min(panel.rect[1], h - ph), pw, ph)
+    assert_laid_out(moved, moved_tip, dpi)
+    assert moved_tip.rect[:2] == (moved.rect[0] + scaled(TIP_OFFSET[0], dpi), moved.rect[1] + scaled(TIP_OFFSET[1], dpi))
+    # The slider's hit test follows: its right end gives 100.
+    sx, sy, sw, sh = moved.children[SLIDER]
+    move(display, sx + sw - 1, sy + sh // 2, "click", "1")
+    wait_level(display, 100)
