@@ -9,7 +9,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, wait_until, windows, x11
-from lumitest.paths import require, tool_exe
+from lumitest.paths import REPO, require, tool_exe
 from test_panel import PANEL_SIZE, SLIDER, TIP_SIZE, move, wait_level
 
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
@@ -20,6 +20,8 @@ CONTROLS = {HOME: (23, 26, 59, 72), ARTICLES: (273, 26, 75, 72), SLIDER: (101, 3
 PANEL_FROM_BOTTOM, TIP_FROM_BOTTOM = 60, 150
 TIP_OFFSET = (-65, -260)          # the tip's corner from the panel's after a move
 DIAL = (170, 130, 140, 140)       # the dial's box in the tip
+# The screenshots shown in the README: docs/panel-<percent>.png.
+SCREENSHOT_PERCENT = {144: 150, 192: 200}
 
 
 def scaled(value, dpi):
@@ -99,6 +101,7 @@ def tip_text_inside_dial(display, tip, dpi, shot_path):
     outside = [(x - tx, y - ty) for x, y in below
                if not (dx <= x - tx < dx + dw and dy <= y - ty < dy + dh)]
     assert not outside, outside[:10]
+    return shot_path
 
 
 @pytest.mark.parametrize("dpi", [96, 120, 144, 192])
@@ -127,7 +130,14 @@ def test_panel_and_tip_scale_with_the_dpi(lumivane, exe_dir, http_server, displa
         move(display, sx + sw // 2, sy + sh // 2, "click", "1")
         wait_until(lambda: 40 <= (gamma.shown_level(display) or 0) <= 60, 10, message="a level near 50")
         time.sleep(0.3)
-        tip_text_inside_dial(display, tip, dpi, tmp_path / "screen.png")
+        shot = tip_text_inside_dial(display, tip, dpi, tmp_path / "screen.png")
+        if dpi in SCREENSHOT_PERCENT:
+            tx, ty, _, _ = tip.rect
+            px, py, pw, ph = panel.rect
+            out = REPO / "docs" / f"panel-{SCREENSHOT_PERCENT[dpi]}.png"
+            with Image.open(shot) as image:
+                image.convert("RGB").crop((tx + scaled(60, dpi), max(ty, 0), px + pw, py + ph + scaled(10, dpi))).save(out)
+            print(f"screenshot: {out}")
     finally:
         compositor.terminate()
         compositor.wait(10)
