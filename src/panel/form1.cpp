@@ -67,14 +67,6 @@ void MoveWithoutResizing(HWND hwnd, int x, int y)
     if (hwnd) ::SetWindowPos(hwnd, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
 }
 
-void PlaceControl(HWND dialog, int id, const widgets::Box& box96, int dpi)
-{
-    const widgets::Box box = widgets::ScaleBox(box96, dpi);
-    const UINT sizing = id == IDC_LEVEL_SLIDER ? SWP_NOSIZE : 0;
-    ::SetWindowPos(::GetDlgItem(dialog, id), nullptr, box.x, box.y, box.width, box.height,
-                   sizing | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 Form1::Form1() : fw::Dialog(IDD_FORM1) {}
@@ -130,7 +122,8 @@ void Form1::LayOut()
         fw::ClientDC dc(hwnd());
         widgets::SetRegionFromMask(m_bmpMask, dc, hwnd(), m_nDpi);
     }
-    for (const auto& control : kControlPlaces) PlaceControl(hwnd(), control.id, control.box, m_nDpi);
+    for (const auto& control : kControlPlaces)
+        widgets::PlaceChild(hwnd(), control.id, control.box, m_nDpi, control.id == IDC_LEVEL_SLIDER);
     m_btnHome.SetDpi(m_nDpi);
     m_btnArticles.SetDpi(m_nDpi);
     ConfigureSlider();

@@ -60,6 +60,13 @@ void KeepOwnLayoutOnDpiChange(HWND dialog)
     if (setBehaviour) setBehaviour(dialog, kDisableAll, kDisableAll);
 }
 
+void PlaceChild(HWND parent, int id, const Box& box96, int dpi, bool keepSize)
+{
+    const Box box = ScaleBox(box96, dpi);
+    ::SetWindowPos(::GetDlgItem(parent, id), nullptr, box.x, box.y, box.width, box.height,
+                   (keepSize ? SWP_NOSIZE : 0) | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use)
 {
     const SIZE from = fw::BitmapSize(source);

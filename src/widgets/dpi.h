@@ -15,6 +15,10 @@ int DpiOfWindow(HWND hwnd);
 // changes (no automatic re-scaling of the dialog and its controls).
 void KeepOwnLayoutOnDpiChange(HWND dialog);
 
+// Puts child `id` of `parent` at `box96` (pixels from the parent's client
+// corner at 96 DPI) scaled to the DPI; with keepSize only its place.
+void PlaceChild(HWND parent, int id, const Box& box96, int dpi, bool keepSize = false);
+
 // What a scaled bitmap is used for.
 enum class BitmapUse {
     Picture,  // drawn: scaled with high quality

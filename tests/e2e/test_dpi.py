@@ -8,13 +8,17 @@ import time
 import pytest
 from PIL import Image
 
-from lumitest import app, gamma, wait_until, windows, x11
+from lumitest import app, gamma, tray, wait_until, windows, x11
 from lumitest.paths import REPO, require, tool_exe
 from test_panel import PANEL_SIZE, SLIDER, TIP_SIZE, move, wait_level
 
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 WM_DPICHANGED = 0x02E0
 HOME, ARTICLES = 1005, 1004
+CLOSE_BUTTON, WARNING_TEXT = 1002, 1003
+POPUP_SIZE = (245, 33)
+POPUP_FROM_EDGES = (50, 40)       # from the screen's right and bottom edges
+POPUP_CONTROLS = {CLOSE_BUTTON: (205, 0, 37, 39), WARNING_TEXT: (12, 11, 173, 14)}
 # At 96 DPI, in pixels from the panel's top-left corner.
 CONTROLS = {HOME: (23, 26, 59, 72), ARTICLES: (273, 26, 75, 72), SLIDER: (101, 39, 160, 36)}
 PANEL_FROM_BOTTOM, TIP_FROM_BOTTOM = 60, 150
@@ -166,3 +170,32 @@ def test_a_dpi_change_lays_the_panel_out_again(lumivane, exe_dir, http_server, d
     sx, sy, sw, sh = moved.children[SLIDER]
     move(display, sx + sw - 1, sy + sh // 2, "click", "1")
     wait_level(display, 100)
+
+
+@pytest.mark.parametrize("dpi", [96, 144])
+def test_warning_popup_scales_with_the_dpi(lumivane, exe_dir, http_server, display, identity_ramp,
+                                           log_pixels, tmp_path, dpi):
+    log_pixels(dpi)
+    start(lumivane, exe_dir, http_server)
+    find_panel(lumivane.wine, exe_dir.exe.name, dpi)
+    tray.click_icon(display)
+    size = scaled_size(POPUP_SIZE, dpi)
+
+    def shown_popup():
+        popup = windows.snapshot(lumivane.wine, exe_dir.exe.name).with_child(CLOSE_BUTTON)
+        return popup if popup and popup.visible and popup.size == size else None
+    popup = wait_until(shown_popup, 15, message=f"the popup at {dpi} DPI")
+    w, h = display.screen_size()
+    right, bottom = (scaled(v, dpi) for v in POPUP_FROM_EDGES)
+    assert popup.rect == (w - size[0] - right, h - size[1] - bottom, *size)
+    for control, box in POPUP_CONTROLS.items():
+        x, y, cw, ch = popup.children[control]
+        assert (x - popup.rect[0], y - popup.rect[1], cw, ch) == scaled_box(box, dpi), control
+    # The text is drawn in the popup's scaled font: white pixels reach far
+    # enough down the text's box.
+    with Image.open(x11.screenshot(display, tmp_path / "popup.png")) as image:
+        image = image.convert("RGB")
+        tx, ty, tw, th = popup.children[WARNING_TEXT]
+        white = white_pixels(image, (tx, ty, tw, th))
+    assert white, "the warning text is drawn"
+    assert max(y for _, y in white) - min(y for _, y in white) >= scaled(9, dpi), "the font grows with the DPI"
