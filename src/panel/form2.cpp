@@ -36,12 +36,13 @@ constexpr std::size_t kMaxPercentPatches = 256;
 
 // The picture scaled once to (width - shrink) x (height - shrink), so that a
 // redraw copies it pixel for pixel.
-// At another DPI than 96 that size is scaled to it, with high quality.
-std::unique_ptr<Gdiplus::Bitmap> ScaledPicture(Gdiplus::Bitmap* picture, int shrink, int dpi)
+// At another DPI than 96 that size is scaled to it, with high quality, from
+// the picture made at artScale times its size at 96 DPI.
+std::unique_ptr<Gdiplus::Bitmap> ScaledPicture(Gdiplus::Bitmap* picture, int shrink, int dpi, int artScale)
 {
     if (!picture) return nullptr;
-    const INT w = widgets::ScaleForDpi(static_cast<INT>(picture->GetWidth()) - shrink, dpi);
-    const INT h = widgets::ScaleForDpi(static_cast<INT>(picture->GetHeight()) - shrink, dpi);
+    const INT w = widgets::ScaleForDpi(static_cast<INT>(picture->GetWidth()) / artScale - shrink, dpi);
+    const INT h = widgets::ScaleForDpi(static_cast<INT>(picture->GetHeight()) / artScale - shrink, dpi);
     if (w <= 0 || h <= 0) return nullptr;
     auto scaled = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppPARGB);
     Gdiplus::Graphics g(scaled.get());
@@ -123,10 +124,7 @@ BOOL Form2::OnInitDialog()
     ::GetWindowRect(hwnd(), &m_rcWindow);
 
     m_blend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    LoadPngImage(m_pDial, IDR_PNG_DIAL);
-    LoadPngImage(m_pIconDay, IDR_PNG_DAY);
-    LoadPngImage(m_pIconDusk, IDR_PNG_DUSK);
-    LoadPngImage(m_pIconNight, IDR_PNG_NIGHT);
+    LoadPictures();
 
     m_bHidden = true;
     Redraw(255);
@@ -155,6 +153,7 @@ void Form2::SetDpi(int dpi)
     m_fonts = Fonts{};
     m_pictures = Pictures{};
     m_surface.Reset();
+    LoadPictures();
     const SIZE size = ScaledSize();
     ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::GetWindowRect(hwnd(), &m_rcWindow);
@@ -177,10 +176,21 @@ Gdiplus::PointF Form2::Scaled(const Gdiplus::PointF& at) const
     return Gdiplus::PointF(at.X * factor, at.Y * factor);
 }
 
+// The pictures made for the DPI: at 100 % up to 96 DPI, at 200 % above.
+void Form2::LoadPictures()
+{
+    m_nArtScale = widgets::ArtScaleForDpi(m_nDpi, widgets::kLargestArtScale);
+    LoadPngImage(m_pDial, IDR_PNG_DIAL);
+    LoadPngImage(m_pIconDay, IDR_PNG_DAY);
+    LoadPngImage(m_pIconDusk, IDR_PNG_DUSK);
+    LoadPngImage(m_pIconNight, IDR_PNG_NIGHT);
+}
+
 void Form2::LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id)
 {
     // A picture that does not load is simply not drawn.
-    image.LoadFromResource(id);
+    int artScale = 1;
+    image.LoadFromResource(widgets::ArtResourceForDpi(id, m_nDpi, &artScale));
 }
 
 // Everything that stays the same from one redraw to the next is made once:
@@ -195,10 +205,10 @@ void Form2::PrepareSurface(HDC reference)
 
 void Form2::PrepareArtwork()
 {
-    m_pictures.dial = ScaledPicture(m_pDial.Get(), kDialShrink, m_nDpi);
-    m_pictures.day = ScaledPicture(m_pIconDay.Get(), kIconShrink, m_nDpi);
-    m_pictures.dusk = ScaledPicture(m_pIconDusk.Get(), kIconShrink, m_nDpi);
-    m_pictures.night = ScaledPicture(m_pIconNight.Get(), kIconShrink, m_nDpi);
+    m_pictures.dial = ScaledPicture(m_pDial.Get(), kDialShrink, m_nDpi, m_nArtScale);
+    m_pictures.day = ScaledPicture(m_pIconDay.Get(), kIconShrink, m_nDpi, m_nArtScale);
+    m_pictures.dusk = ScaledPicture(m_pIconDusk.Get(), kIconShrink, m_nDpi, m_nArtScale);
+    m_pictures.night = ScaledPicture(m_pIconNight.Get(), kIconShrink, m_nDpi, m_nArtScale);
     // In pixels at the window's DPI: in points, GDI+ would take the
     // system's DPI, whatever display the tip is on.
     const auto font = [this](Gdiplus::REAL points) {

@@ -92,6 +92,7 @@ private:
     SIZE ScaledSize() const;
     int Scaled(int pixels) const;
     Gdiplus::PointF Scaled(const Gdiplus::PointF& at) const;
+    void LoadPictures();
     void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
     void PrepareSurface(HDC reference);
     void PrepareArtwork();
@@ -109,6 +110,7 @@ private:
 
     RECT m_rcWindow{};
     int m_nDpi = 96;
+    int m_nArtScale = 1;  // the pictures' size over their size at 96 DPI
     BLENDFUNCTION m_blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     widgets::CGdiPlusBitmapResource m_pDial;
     widgets::CGdiPlusBitmapResource m_pIconDay;

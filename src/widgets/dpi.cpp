@@ -1,11 +1,10 @@
 #include "widgets/dpi.h"
 
-#include <gdiplus.h>
-
 #include <memory>
 
 #include "framework/app.h"
 #include "framework/gdi.h"
+#include "widgets/gdiplus_bitmap.h"
 
 namespace widgets {
 namespace {
@@ -42,6 +41,12 @@ void Threshold(DWORD* pixels, size_t count)
 
 }  // namespace
 
+unsigned ArtResourceForDpi(unsigned id, int dpi, int* artScale)
+{
+    *artScale = ArtScaleForDpi(dpi, kLargestArtScale);
+    return *artScale == 1 ? id : id + kDoubleSizeArt;
+}
+
 int DpiOfWindow(HWND hwnd)
 {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -69,8 +74,16 @@ void PlaceChild(HWND parent, int id, const Box& box96, int dpi, bool keepSize)
 
 HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use)
 {
-    const SIZE from = fw::BitmapSize(source);
-    if (from.cx <= 0 || from.cy <= 0 || size.cx <= 0 || size.cy <= 0) return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(source, nullptr));
+    if (!picture || picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    return ScaleBitmap(picture.get(), size, use);
+}
+
+HBITMAP ScaleBitmap(Gdiplus::Bitmap* source, SIZE size, BitmapUse use)
+{
+    if (!source || source->GetWidth() == 0 || source->GetHeight() == 0 || size.cx <= 0 || size.cy <= 0)
+        return nullptr;
+    const INT fromWidth = static_cast<INT>(source->GetWidth()), fromHeight = static_cast<INT>(source->GetHeight());
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = size.cx;
@@ -82,17 +95,18 @@ HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use)
     fw::Bitmap scaled(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!scaled || !bits) return nullptr;
     {
-        std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(source, nullptr));
+        // A new DIB section is all zero: pictures with alpha land on black,
+        // as the skins and masks are made.
         Gdiplus::Bitmap target(size.cx, size.cy, size.cx * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
         Gdiplus::Graphics g(&target);
-        if (!picture || picture->GetLastStatus() != Gdiplus::Ok || g.GetLastStatus() != Gdiplus::Ok) return nullptr;
+        if (g.GetLastStatus() != Gdiplus::Ok) return nullptr;
         g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
         g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         // Mirrored beyond the edges, so that the border pixels are not
         // blended with nothing.
         Gdiplus::ImageAttributes edges;
         edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-        g.DrawImage(picture.get(), Gdiplus::Rect(0, 0, size.cx, size.cy), 0, 0, from.cx, from.cy, Gdiplus::UnitPixel,
+        g.DrawImage(source, Gdiplus::Rect(0, 0, size.cx, size.cy), 0, 0, fromWidth, fromHeight, Gdiplus::UnitPixel,
                     &edges);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
@@ -105,7 +119,14 @@ HBITMAP LoadBitmapForDpi(UINT id, int dpi, BitmapUse use)
     fw::Bitmap original(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(id)));
     if (!original || UsableDpi(dpi) == kBaseDpi) return original.release();
     const SIZE size = fw::BitmapSize(original);
-    return ScaleBitmap(original, SIZE{ScaleForDpi(size.cx, dpi), ScaleForDpi(size.cy, dpi)}, use);
+    const SIZE scaledSize{ScaleForDpi(size.cx, dpi), ScaleForDpi(size.cy, dpi)};
+    int artScale = 1;
+    const UINT artId = ArtResourceForDpi(id, dpi, &artScale);
+    CGdiPlusBitmapResource large;
+    if (artScale > 1 && large.LoadFromResource(artId)) {
+        if (HBITMAP fromLarge = ScaleBitmap(large.Get(), scaledSize, use)) return fromLarge;
+    }
+    return ScaleBitmap(original, scaledSize, use);
 }
 
 }  // namespace widgets

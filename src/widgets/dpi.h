@@ -2,10 +2,19 @@
 // it. The layout arithmetic is in dpi_scale.h.
 #pragma once
 #include <windows.h>
+#include <gdiplus.h>
 
 #include "widgets/dpi_scale.h"
 
 namespace widgets {
+
+// The picture of resource N at 200 % is "PNG" resource N + kDoubleSizeArt.
+constexpr unsigned kDoubleSizeArt = 1000;
+constexpr int kLargestArtScale = 2;
+
+// Resource `id` of a picture at 100 % as the one to draw at the DPI from:
+// itself up to 96 DPI, its 200 % form above. *artScale gets 1 or 2.
+unsigned ArtResourceForDpi(unsigned id, int dpi, int* artScale);
 
 // The DPI the window is laid out for: the window's own where the system
 // tells it (per-monitor awareness), the system's otherwise.
@@ -27,12 +36,14 @@ enum class BitmapUse {
 };
 
 // Bitmap resource `id` at the DPI: at 96 DPI the resource itself, pixel for
-// pixel; otherwise its size scaled to the DPI. Null when it cannot be
-// loaded.
+// pixel; above, its 200 % picture scaled down to its size at the DPI (the
+// 100 % one scaled up if that is missing). Null when it cannot be loaded.
 HBITMAP LoadBitmapForDpi(UINT id, int dpi, BitmapUse use = BitmapUse::Picture);
 
 // A 32-bit top-down DIB section of `size` with `source` drawn over all of it
-// with high quality; null when the source is empty or no memory is left.
+// with high quality, over black; null when the source is empty or no memory
+// is left.
 HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use);
+HBITMAP ScaleBitmap(Gdiplus::Bitmap* source, SIZE size, BitmapUse use);
 
 }  // namespace widgets

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "widgets/dpi_scale.h"
+#include "widgets/dpi.h"
 #include "widgets/mem_dc.h"
 
 namespace widgets {
@@ -43,7 +43,10 @@ CCGdipButton::~CCGdipButton()
 
 BOOL CCGdipButton::SetImageResource(UINT id)
 {
+    m_nImageId = id;
     m_pImage = std::make_unique<CGdiPlusBitmapResource>();
+    if (m_pImage->LoadFromResource(ArtResourceForDpi(id, m_nDpi, &m_nArtScale))) return TRUE;
+    m_nArtScale = 1;
     return m_pImage->LoadFromResource(id);
 }
 
@@ -57,6 +60,7 @@ void CCGdipButton::SetDpi(int dpi)
     m_dcPressed.Reset();
     m_dcHot.Reset();
     m_bBuilt = FALSE;
+    if (m_pImage) SetImageResource(m_nImageId);
     ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -153,8 +157,8 @@ void CCGdipButton::BuildSurfaces(HDC dc)
     if (m_nDpi != kBaseDpi) graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const auto drawAt = [&](Gdiplus::Bitmap& p, INT x, INT y, const Gdiplus::ImageAttributes* attributes) {
         const INT w = static_cast<INT>(p.GetWidth()), h = static_cast<INT>(p.GetHeight());
-        graphics.DrawImage(&p, Gdiplus::Rect(ScaleForDpi(x, m_nDpi), ScaleForDpi(y, m_nDpi), ScaleForDpi(w, m_nDpi),
-                                             ScaleForDpi(h, m_nDpi)),
+        graphics.DrawImage(&p, Gdiplus::Rect(ScaleForDpi(x, m_nDpi), ScaleForDpi(y, m_nDpi),
+                                             ScaleForDpi(w / m_nArtScale, m_nDpi), ScaleForDpi(h / m_nArtScale, m_nDpi)),
                            0, 0, w, h, Gdiplus::UnitPixel, attributes);
     };
     if (!m_dcNormal) {

@@ -101,6 +101,13 @@ def tip_text_inside_dial(display, tip, dpi, shot_path):
     with Image.open(shot_path) as image:
         image = image.convert("RGB")
         below = white_pixels(image, (tx, ty + dy, tw, th - dy))
+        # The whole dial at its scaled size: orange above its wave, green
+        # below, the screen behind the tip left of it.
+        r, g, b = image.getpixel((tx + scaled(240, dpi), ty + scaled(145, dpi)))
+        assert r > 200 and g > 100 and b < 120, (r, g, b)
+        r, g, b = image.getpixel((tx + scaled(240, dpi), ty + scaled(255, dpi)))
+        assert g > r and g > b, (r, g, b)
+        assert image.getpixel((tx + scaled(20, dpi), ty + scaled(150, dpi))) == image.getpixel((0, ty + th - 1))
     assert len(below) > 50 * dpi // 96, "the texts are drawn"
     outside = [(x - tx, y - ty) for x, y in below
                if not (dx <= x - tx < dx + dw and dy <= y - ty < dy + dh)]
