@@ -155,7 +155,7 @@ def test_panel_and_tip_scale_with_the_dpi(lumivane, exe_dir, http_server, displa
 
 
 def test_a_dpi_change_lays_the_panel_out_again(lumivane, exe_dir, http_server, display, identity_ramp,
-                                               log_pixels):
+                                               log_pixels, tmp_path):
     log_pixels(96)
     start(lumivane, exe_dir, http_server)
     panel, tip = find_panel(lumivane.wine, exe_dir.exe.name, 96)
@@ -173,6 +173,16 @@ def test_a_dpi_change_lays_the_panel_out_again(lumivane, exe_dir, http_server, d
     assert moved.rect == (min(panel.rect[0], w - pw), min(panel.rect[1], h - ph), pw, ph)
     assert_laid_out(moved, moved_tip, dpi)
     assert moved_tip.rect[:2] == (moved.rect[0] + scaled(TIP_OFFSET[0], dpi), moved.rect[1] + scaled(TIP_OFFSET[1], dpi))
+    # Painted anew at the new size: the skin's blue right of the slider and
+    # the articles button's white ring.
+    time.sleep(0.5)
+    px, py, _, _ = moved.rect
+    ax, ay, aw, ah = moved.children[ARTICLES]
+    with Image.open(x11.screenshot(display, tmp_path / "changed.png")) as image:
+        image = image.convert("RGB")
+        assert image.getpixel((px + scaled(266, dpi), py + scaled(50, dpi))) == (26, 76, 113)
+        ring = [image.getpixel((ax + x, ay + ah // 2)) for x in range(aw // 2)]
+        assert any(min(p) > 230 for p in ring), ring
     # The slider's hit test follows: its right end gives 100.
     sx, sy, sw, sh = moved.children[SLIDER]
     move(display, sx + sw - 1, sy + sh // 2, "click", "1")
