@@ -3,12 +3,13 @@
 by the display's DPI, observed from outside (window_probe, the X gamma
 ramp, screenshots); and a DPI change sent to the running panel."""
 import subprocess
+import threading
 import time
 
 import pytest
 from PIL import Image
 
-from lumitest import app, gamma, tray, wait_until, windows, x11
+from lumitest import app, gamma, tray, wait_until, window_texts, windows, x11
 from lumitest.paths import REPO, require, tool_exe
 from test_panel import PANEL_SIZE, SLIDER, TIP_SIZE, move, wait_level
 
@@ -216,3 +217,40 @@ def test_warning_popup_scales_with_the_dpi(lumivane, exe_dir, http_server, displ
         white = white_pixels(image, (tx, ty, tw, th))
     assert white, "the warning text is drawn"
     assert max(y for _, y in white) - min(y for _, y in white) >= scaled(9, dpi), "the font grows with the DPI"
+
+
+def test_about_box_and_tray_menu_grow_with_the_dpi(lumivane, exe_dir, http_server, display, identity_ramp,
+                                                   log_pixels):
+    """The windows the system draws for us (the About box from its template,
+    the tray menu) are sized by the DPI too: at 144 they are about half as
+    large again as at 96."""
+    WM_SYSCOMMAND, IDM_ABOUTBOX = 0x112, 0x10
+    sizes = {}
+    for dpi in (96, 144):
+        log_pixels(dpi)
+        start(lumivane, exe_dir, http_server)
+        find_panel(lumivane.wine, exe_dir.exe.name, dpi)
+        own = {scaled_size(PANEL_SIZE, dpi), scaled_size(TIP_SIZE, dpi), (0, 0)}
+
+        def menu():
+            shown = [w for w in windows.snapshot(lumivane.wine, exe_dir.exe.name).windows
+                     if w.visible and w.size not in own]
+            return shown[0] if shown else None
+        tray.tray(display)
+        tray.click_icon(display, button=3)
+        sizes[dpi, "menu"] = wait_until(menu, 15, message="the tray menu").size
+        x11.pointer(5, 5, "click", "1", display=display)  # elsewhere: the menu closes
+        wait_until(lambda: menu() is None, 10, message="the menu to close")
+        sender = threading.Thread(target=tray.send,
+                                  args=(lumivane.wine, exe_dir.exe.name, WM_SYSCOMMAND, IDM_ABOUTBOX))
+        sender.start()
+        box = wait_until(lambda: window_texts.message_boxes(lumivane.wine, exe_dir.exe.name, "关于 Lumivane"),
+                         15, message="the About box")[0]
+        sizes[dpi, "about"] = box.rect[2:]
+        x, y = box.children[window_texts.IDOK].centre
+        x11.pointer(x, y, "click", "1", display=display)
+        sender.join(30)
+        lumivane.stop()
+    for what in ("menu", "about"):
+        (w96, h96), (w144, h144) = sizes[96, what], sizes[144, what]
+        assert 1.3 * w96 <= w144 <= 1.7 * w96 and 1.3 * h96 <= h144 <= 1.7 * h96, (what, sizes)
