@@ -25,8 +25,7 @@ namespace {
 constexpr int kFromBottom = 60;
 constexpr int kWheelStep = 5;
 constexpr int kFullOpacity = 100;
-// Where the tip and the host go, relative to the panel, after a drag.
-constexpr POINT kTipOffset{-65, -260};
+// Where the host goes, relative to the panel, after a drag (at 96 DPI).
 constexpr POINT kHostOffset{60, 95};
 constexpr char kArticlesPath[] = "/plus/list.php?tid=5";
 
@@ -306,8 +305,16 @@ void Form1::FollowPanel()
     RECT panel{};
     ::GetWindowRect(hwnd(), &panel);
     const auto scaled = [this](int pixels) { return widgets::ScaleForDpi(pixels, m_nDpi); };
-    if (g_pForm2)
-        MoveWithoutResizing(*g_pForm2, panel.left + scaled(kTipOffset.x), panel.top + scaled(kTipOffset.y));
+    // The tip keeps the place it has beside the panel at start-up (-65, -260
+    // at 96 DPI), worked out from the same scaled sizes and distances, so
+    // that no rounding moves it by a pixel: right edges together, bottom
+    // edges as far apart as their distances from the screen's bottom.
+    if (g_pForm2) {
+        RECT tip{};
+        ::GetWindowRect(*g_pForm2, &tip);
+        MoveWithoutResizing(*g_pForm2, panel.right - (tip.right - tip.left),
+                            panel.bottom + scaled(kFromBottom) - scaled(Form2::kFromBottom) - (tip.bottom - tip.top));
+    }
     if (fw::App::Instance())
         MoveWithoutResizing(fw::App::Instance()->MainWindow(), panel.left + scaled(kHostOffset.x),
                             panel.top + scaled(kHostOffset.y));

@@ -10,7 +10,6 @@ Form2* g_pForm2 = nullptr;
 
 namespace {
 
-constexpr int kFromBottom = 150;
 constexpr int kFullOpacity = 100;
 
 // Layout in window pixels at 96 DPI.

@@ -21,6 +21,8 @@ public:
     // The tip's size in pixels at 96 DPI; the panel's offset of the tip after a drag
     // matches the start-up placement of both windows at exactly this size.
     static constexpr SIZE kSize{420, 279};
+    // Its distance from the screen's bottom at start-up, at 96 DPI.
+    static constexpr int kFromBottom = 150;
 
     Form2();
     ~Form2() override;

@@ -19,11 +19,11 @@ HOME, ARTICLES = 1005, 1004
 CLOSE_BUTTON, WARNING_TEXT = 1002, 1003
 POPUP_SIZE = (245, 33)
 POPUP_FROM_EDGES = (50, 40)       # from the screen's right and bottom edges
+HOST_OFFSET = (60, 95)            # the host's corner from the panel's after a move
 POPUP_CONTROLS = {CLOSE_BUTTON: (205, 0, 37, 39), WARNING_TEXT: (12, 11, 173, 14)}
 # At 96 DPI, in pixels from the panel's top-left corner.
 CONTROLS = {HOME: (23, 26, 59, 72), ARTICLES: (273, 26, 75, 72), SLIDER: (101, 39, 160, 36)}
 PANEL_FROM_BOTTOM, TIP_FROM_BOTTOM = 60, 150
-TIP_OFFSET = (-65, -260)          # the tip's corner from the panel's after a move
 DIAL = (170, 130, 140, 140)       # the dial's box in the tip
 # The screenshots shown in the README: docs/panel-<percent>.png.
 SCREENSHOT_PERCENT = {144: 150, 192: 200}
@@ -173,7 +173,12 @@ def test_a_dpi_change_lays_the_panel_out_again(lumivane, exe_dir, http_server, d
     pw, ph = scaled_size(PANEL_SIZE, dpi)
     assert moved.rect == (min(panel.rect[0], w - pw), min(panel.rect[1], h - ph), pw, ph)
     assert_laid_out(moved, moved_tip, dpi)
-    assert moved_tip.rect[:2] == (moved.rect[0] + scaled(TIP_OFFSET[0], dpi), moved.rect[1] + scaled(TIP_OFFSET[1], dpi))
+    # The tip beside the panel as at a start at that DPI: right edges
+    # together, bottoms as far apart as their distances from the screen's.
+    px, py, pw, ph = moved.rect
+    tw, th = scaled_size(TIP_SIZE, dpi)
+    assert moved_tip.rect == (px + pw - tw, py + ph + scaled(PANEL_FROM_BOTTOM, dpi) - scaled(TIP_FROM_BOTTOM, dpi) - th,
+                              tw, th)
     # Painted anew at the new size: the skin's blue right of the slider and
     # the articles button's white ring.
     time.sleep(0.5)
@@ -254,3 +259,30 @@ def test_about_box_and_tray_menu_grow_with_the_dpi(lumivane, exe_dir, http_serve
     for what in ("menu", "about"):
         (w96, h96), (w144, h144) = sizes[96, what], sizes[144, what]
         assert 1.3 * w96 <= w144 <= 1.7 * w96 and 1.3 * h96 <= h144 <= 1.7 * h96, (what, sizes)
+
+
+@pytest.mark.parametrize("dpi", [96, 120])
+def test_a_dragged_panel_takes_the_tip_and_the_host_along(lumivane, exe_dir, http_server, display, identity_ramp,
+                                                          log_pixels, dpi):
+    log_pixels(dpi)
+    start(lumivane, exe_dir, http_server)
+    panel, tip = find_panel(lumivane.wine, exe_dir.exe.name, dpi)
+    px, py, pw, ph = panel.rect
+    # A press on the bare body between the logo and the slider.
+    x, y = px + scaled(90, dpi), py + scaled(55, dpi)
+    move(display, x, y, "mousedown", "1")
+    for step in range(1, 6):
+        move(display, x - 40 * step, y - 30 * step)
+    move(display, x - 200, y - 150, "mouseup", "1")
+
+    def moved():
+        snap = windows.snapshot(lumivane.wine, exe_dir.exe.name)
+        panels = [w for w in snap.by_size(pw, ph, visible=True) if w.rect[:2] != (px, py)]
+        return (panels[0], snap.by_size(*tip.size)[0], snap.with_child(CLOSE_BUTTON)) if panels else None
+    new_panel, new_tip, host = wait_until(moved, 15, message="the panel dragged away")
+    nx, ny = new_panel.rect[:2]
+    tw, th = tip.size
+    # Beside the panel as at the start, whatever the rounding at this DPI.
+    assert new_tip.rect[:2] == (tip.rect[0] + nx - px, tip.rect[1] + ny - py)
+    assert new_tip.rect[:2] == (nx + pw - tw, ny + ph + scaled(PANEL_FROM_BOTTOM, dpi) - scaled(TIP_FROM_BOTTOM, dpi) - th)
+    assert host.rect[:2] == (nx + scaled(HOST_OFFSET[0], dpi), ny + scaled(HOST_OFFSET[1], dpi))
