@@ -45,6 +45,24 @@
 #define IDR_PNG_DUSK            151
 #define IDR_PNG_NIGHT           152
 
+// The same pictures at 200 % ("PNG" resources): the one of resource N is
+// N + 1000 (kDoubleSizeArt in the code)
+#define IDR_PNG2X_POPUP_SKIN    1129
+#define IDR_PNG2X_POPUP_MASK    1131
+#define IDR_PNG2X_CLOSE         1137
+#define IDR_PNG2X_PANEL_MASK    1140
+#define IDR_PNG2X_PANEL_SKIN    1141
+#define IDR_PNG2X_LOGO          1142
+#define IDR_PNG2X_ARTICLES      1143
+#define IDR_PNG2X_DIAL          1149
+#define IDR_PNG2X_DAY           1150
+#define IDR_PNG2X_DUSK          1151
+#define IDR_PNG2X_NIGHT         1152
+#define IDR_PNG2X_CHANNEL_NORMAL 1161
+#define IDR_PNG2X_CHANNEL_ACTIVE 1162
+#define IDR_PNG2X_THUMB_NORMAL  1163
+#define IDR_PNG2X_THUMB_ACTIVE  1164
+
 // Controls
 #define IDC_POPUP_CLOSE         1002
 #define IDC_WARNING_TEXT        1003

@@ -4,6 +4,7 @@ geometry, so each function checks what it made."""
 
 from PIL import Image, ImageDraw
 
+import drawing
 from drawing import Canvas
 
 PANEL_BLUE = (26, 76, 113)
@@ -20,9 +21,17 @@ THUMB_SIZE = (30, 30)
 PILL_SUPERSAMPLE = 16
 
 
+def scaled(size):
+    """A size at the output scale."""
+    return tuple(v * drawing.OUTPUT_SCALE for v in size)
+
+
 def pill_coverage(size, left, top, right, bottom):
     """Coverage (0..255) of a pill with semicircular ends filling the pixels
-    left..right, top..bottom (inclusive)."""
+    left..right, top..bottom (inclusive) at 100 %; at the output scale each
+    of those pixels is k x k pixels."""
+    k = drawing.OUTPUT_SCALE
+    size, left, top, right, bottom = scaled(size), left * k, top * k, (right + 1) * k - 1, (bottom + 1) * k - 1
     s = PILL_SUPERSAMPLE
     m = Image.new("L", (size[0] * s, size[1] * s), 0)
     d = ImageDraw.Draw(m)
@@ -54,20 +63,20 @@ def panel_skin():
 
 
 def popup_mask():
-    return Image.new("RGBA", POPUP_SIZE, (255, 255, 255, 255))
+    return Image.new("RGBA", scaled(POPUP_SIZE), (255, 255, 255, 255))
 
 
 def popup_skin():
-    return Image.new("RGB", POPUP_SIZE, POPUP_BLUE)
+    return Image.new("RGB", scaled(POPUP_SIZE), POPUP_BLUE)
 
 
 def channel(line_colour):
-    img = Image.new("RGB", CHANNEL_SIZE, PANEL_BLUE)
+    k = drawing.OUTPUT_SCALE
+    img = Image.new("RGB", scaled(CHANNEL_SIZE), PANEL_BLUE)
     d = ImageDraw.Draw(img)
-    w = CHANNEL_SIZE[0] - 1
-    d.line([(0, 16), (w, 16)], fill=LINE_GREY)
-    d.line([(0, 17), (w, 17)], fill=line_colour)
-    d.line([(0, 18), (w, 18)], fill=LINE_GREY)
+    w = CHANNEL_SIZE[0] * k - 1
+    for y, colour in ((16, LINE_GREY), (17, line_colour), (18, LINE_GREY)):
+        d.rectangle([(0, y * k), (w, (y + 1) * k - 1)], fill=colour)
     return img
 
 
@@ -85,7 +94,7 @@ def thumb(active):
     c.fill(c.ring(cx, cy, 11.4, 1.2), LINE_ACTIVE, 0.9 if active else 0.55)
     c.fill(c.circle(cx, cy, 3.2), LINE_ACTIVE, 1.0 if active else 0.75)
     knob = c.result()
-    img = Image.new("RGBA", THUMB_SIZE, PANEL_BLUE + (255,))
+    img = Image.new("RGBA", scaled(THUMB_SIZE), PANEL_BLUE + (255,))
     img.alpha_composite(knob)
     assert img.getpixel((0, 0)) == PANEL_BLUE + (255,)
     return img

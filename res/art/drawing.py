@@ -7,15 +7,35 @@ import math
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 SUPERSAMPLE = 8
+# Every canvas comes out this many times its size in final pixels (2 for the
+# pictures of displays at 200 %); set through output_scale().
+OUTPUT_SCALE = 1
+
+
+class output_scale:
+    """with output_scale(2): every Canvas made inside draws at twice its size."""
+
+    def __init__(self, k):
+        self.k = k
+
+    def __enter__(self):
+        global OUTPUT_SCALE
+        self.before, OUTPUT_SCALE = OUTPUT_SCALE, self.k
+
+    def __exit__(self, *exc):
+        global OUTPUT_SCALE
+        OUTPUT_SCALE = self.before
 
 
 class Canvas:
     """An RGBA picture of w x h pixels, drawn at SUPERSAMPLE times the size.
-    All coordinates given to its methods are in final pixels (floats)."""
+    All coordinates given to its methods are in final pixels (floats) at
+    100 %; the result is OUTPUT_SCALE times that size."""
 
     def __init__(self, w, h, scale=SUPERSAMPLE):
-        self.w, self.h, self.s = w, h, scale
-        self.size = (w * scale, h * scale)
+        self.w, self.h, self.s = w, h, scale * OUTPUT_SCALE
+        self.k = OUTPUT_SCALE
+        self.size = (w * self.s, h * self.s)
         self.image = Image.new("RGBA", self.size, (0, 0, 0, 0))
 
     # masks -------------------------------------------------------------
@@ -100,7 +120,7 @@ class Canvas:
         return Image.composite(b, a, t)
 
     def result(self):
-        return self.image.resize((self.w, self.h), Image.BOX)
+        return self.image.resize((self.w * self.k, self.h * self.k), Image.BOX)
 
 
 def rgba(c):

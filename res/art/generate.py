@@ -3,7 +3,9 @@
 
     /usr/bin/python3 res/art/generate.py [--out DIR]
 
-Writes bitmaps/*.bmp, png/*.png and lumivane.ico under res/ (or under DIR).
+Writes bitmaps/*.bmp, png/*.png and lumivane.ico under res/ (or under DIR),
+and every bitmap and picture again at 200 % as compressed PNG in png2x/
+(for displays above 96 DPI: the program scales them down, never up).
 The output depends only on these scripts and Pillow (Debian's python3-pil);
 running it again gives the same pictures.
 """
@@ -17,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bitmaps  # noqa: E402
+import drawing  # noqa: E402
 import pictures  # noqa: E402
 
 RES_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -77,6 +80,12 @@ def main():
         buf = io.BytesIO()
         draw().save(buf, "PNG")
         write(os.path.join(out, "png", name), buf.getvalue())
+    with drawing.output_scale(2):
+        drawings = {**{os.path.splitext(n)[0] + ".png": d for n, d in BITMAPS.items()}, **PNGS}
+        for name, draw in drawings.items():
+            buf = io.BytesIO()
+            draw().save(buf, "PNG", optimize=True)
+            write(os.path.join(out, "png2x", name), buf.getvalue())
     write(os.path.join(out, "lumivane.ico"), icon_file(pictures.logo(ICON_SIZE, shadow=True)))
 
 

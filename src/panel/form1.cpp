@@ -18,6 +18,7 @@
 #include "settings/keys.h"
 #include "settings/profile.h"
 #include "settings/site_address.h"
+#include "widgets/dpi.h"
 #include "widgets/shaped_window.h"
 
 namespace {
@@ -25,8 +26,7 @@ namespace {
 constexpr int kFromBottom = 60;
 constexpr int kWheelStep = 5;
 constexpr int kFullOpacity = 100;
-// Where the tip and the host go, relative to the panel, after a drag.
-constexpr POINT kTipOffset{-65, -260};
+// Where the host goes, relative to the panel, after a drag (at 96 DPI).
 constexpr POINT kHostOffset{60, 95};
 constexpr char kArticlesPath[] = "/plus/list.php?tid=5";
 
@@ -40,7 +40,18 @@ constexpr struct {
     UINT key;
 } kHotkeys[] = {{kHotkeyStronger, VK_PRIOR}, {kHotkeyWeaker, VK_NEXT}, {kHotkeyOnOff, VK_END}};
 
-// Slider configuration: knob angles in degrees, margins in pixels.
+// Where the controls sit at 96 DPI, in pixels from the panel's top-left
+// corner; the slider takes its size from its channel.
+constexpr struct {
+    int id;
+    widgets::Box box;
+} kControlPlaces[] = {
+    {IDC_HOME, {23, 26, 59, 72}},
+    {IDC_ARTICLES, {273, 26, 75, 72}},
+    {IDC_LEVEL_SLIDER, {101, 39, 160, 36}},
+};
+
+// Slider configuration: knob angles in degrees, margins in pixels at 96 DPI.
 constexpr int kSliderMarginLeft = 2;
 constexpr int kSliderMarginTop = 3;
 constexpr int kSliderMarginRight = 2;
@@ -73,15 +84,12 @@ void Form1::DoDataExchange()
 BOOL Form1::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
-    m_bmpMask.reset(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDB_PANEL_MASK)));
-    {
-        fw::ClientDC dc(hwnd());
-        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd());
-    }
+    widgets::KeepOwnLayoutOnDpiChange(hwnd());
+    m_nDpi = widgets::DpiOfWindow(hwnd());
+    LayOut();
     PlaceAtBottomRight();
     m_btnHome.SetImageResource(IDR_PNG_LOGO);
     m_btnArticles.SetImageResource(IDR_PNG_ARTICLES);
-    ConfigureSlider();
     StartScreenFilter();
     RegisterHotkeys();
     net::SendStartupEvents();
@@ -106,23 +114,45 @@ void Form1::RegisterHotkeys()
         ::RegisterHotKey(hwnd(), hotkey.id, MOD_ALT | MOD_NOREPEAT, hotkey.key);
 }
 
+// Everything the DPI decides: the outline, the skin, the controls' places
+// and sizes, the pictures and the slider. The window keeps its place only
+// where the caller puts it afterwards.
+void Form1::LayOut()
+{
+    m_bmpMask.reset(widgets::LoadBitmapForDpi(IDB_PANEL_MASK, m_nDpi, widgets::BitmapUse::Mask));
+    m_bmpSkin.reset(widgets::LoadBitmapForDpi(IDB_PANEL_SKIN, m_nDpi));
+    {
+        fw::ClientDC dc(hwnd());
+        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd(), m_nDpi);
+    }
+    for (const auto& control : kControlPlaces)
+        widgets::PlaceChild(hwnd(), control.id, control.box, m_nDpi, control.id == IDC_LEVEL_SLIDER);
+    m_btnHome.SetDpi(m_nDpi);
+    m_btnArticles.SetDpi(m_nDpi);
+    ConfigureSlider();
+}
+
 void Form1::PlaceAtBottomRight()
 {
     ::GetWindowRect(hwnd(), &m_rcWindow);
     const int w = m_rcWindow.right - m_rcWindow.left;
     const int h = m_rcWindow.bottom - m_rcWindow.top;
     const int x = ::GetSystemMetrics(SM_CXSCREEN) - w;
-    const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - kFromBottom;
+    const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - widgets::ScaleForDpi(kFromBottom, m_nDpi);
     // The host shows the panel when it is ready.
     ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, w, h, SWP_HIDEWINDOW);
 }
 
 void Form1::ConfigureSlider()
 {
+    const auto scaled = [this](int pixels) { return widgets::ScaleForDpi(pixels, m_nDpi); };
+    m_slider.SetDpi(m_nDpi);
     m_slider.SetChannelBitmaps(IDB_CHANNEL_NORMAL, IDB_CHANNEL_ACTIVE);
     m_slider.SetThumbBitmaps(IDB_THUMB_NORMAL, IDB_THUMB_ACTIVE);
     m_slider.SetRange(panel::kMinAngle, panel::kMaxAngle);
-    m_slider.SetMargins(kSliderMarginLeft, kSliderMarginTop, kSliderMarginRight, kSliderMarginBottom);
+    m_slider.SetMargins(scaled(kSliderMarginLeft), scaled(kSliderMarginTop), scaled(kSliderMarginRight),
+                        scaled(kSliderMarginBottom));
+    m_slider.SetPos(m_slider.GetPos());
 }
 
 bool Form1::OnCommand(UINT id, UINT code, HWND control)
@@ -162,6 +192,7 @@ LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_SLIDER_MOVING: return OnSliderMoved(false);
     case WM_SLIDER_MOVED:  return OnSliderMoved(true);
     case WM_HOTKEY:        OnHotKey(wp); return 0;
+    case WM_DPICHANGED:    return OnDpiChanged(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
     case WM_TIMECHANGE:    OnClockJump(); return 0;
     case WM_POWERBROADCAST:
         if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) OnClockJump();
@@ -172,7 +203,36 @@ LRESULT Form1::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT Form1::OnEraseBkgnd(HDC dc)
 {
-    return widgets::PaintSkin(dc, hwnd(), IDB_PANEL_SKIN);
+    return widgets::PaintSkin(dc, hwnd(), m_bmpSkin.get());
+}
+
+// The panel moved to a display of another DPI (or the user changed the
+// scaling): it is laid out again at the suggested place, and the tip and
+// the host follow as after a drag. Without a suggestion the panel keeps its
+// top-left corner as far as it still fits on its display.
+LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
+{
+    RECT panel{};
+    ::GetWindowRect(hwnd(), &panel);
+    m_nDpi = widgets::UsableDpi(dpi);
+    LayOut();
+    POINT at{panel.left, panel.top};
+    if (suggested) {
+        at = POINT{suggested->left, suggested->top};
+    } else {
+        RECT now{};
+        ::GetWindowRect(hwnd(), &now);
+        MONITORINFO monitor{sizeof monitor};
+        if (::GetMonitorInfoW(::MonitorFromRect(&panel, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            at.x = std::max(std::min<LONG>(at.x, monitor.rcMonitor.right - (now.right - now.left)), monitor.rcMonitor.left);
+            at.y = std::max(std::min<LONG>(at.y, monitor.rcMonitor.bottom - (now.bottom - now.top)), monitor.rcMonitor.top);
+        }
+    }
+    ::SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (g_pForm2) g_pForm2->SetDpi(m_nDpi);
+    FollowPanel();
+    ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return 0;
 }
 
 void Form1::OnTimer(UINT_PTR id)
@@ -241,10 +301,27 @@ void Form1::OnTipHideTimer()
 void Form1::OnLButtonDown()
 {
     widgets::DragWithMouse(hwnd());
+    FollowPanel();
+}
+
+void Form1::FollowPanel()
+{
     RECT panel{};
     ::GetWindowRect(hwnd(), &panel);
-    if (g_pForm2) MoveWithoutResizing(*g_pForm2, panel.left + kTipOffset.x, panel.top + kTipOffset.y);
-    MoveWithoutResizing(fw::App::Instance()->MainWindow(), panel.left + kHostOffset.x, panel.top + kHostOffset.y);
+    const auto scaled = [this](int pixels) { return widgets::ScaleForDpi(pixels, m_nDpi); };
+    // The tip keeps the place it has beside the panel at start-up (-65, -260
+    // at 96 DPI), worked out from the same scaled sizes and distances, so
+    // that no rounding moves it by a pixel: right edges together, bottom
+    // edges as far apart as their distances from the screen's bottom.
+    if (g_pForm2) {
+        RECT tip{};
+        ::GetWindowRect(*g_pForm2, &tip);
+        MoveWithoutResizing(*g_pForm2, panel.right - (tip.right - tip.left),
+                            panel.bottom + scaled(kFromBottom) - scaled(Form2::kFromBottom) - (tip.bottom - tip.top));
+    }
+    if (fw::App::Instance())
+        MoveWithoutResizing(fw::App::Instance()->MainWindow(), panel.left + scaled(kHostOffset.x),
+                            panel.top + scaled(kHostOffset.y));
 }
 
 // Only the sign of the delta counts. The change goes through the same

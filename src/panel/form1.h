@@ -58,7 +58,9 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void LayOut();
     void PlaceAtBottomRight();
+    void FollowPanel();
     void ConfigureSlider();
     void StartScreenFilter();
     void RegisterHotkeys();
@@ -75,11 +77,15 @@ private:
     void OnClockJump();
     void OnTipHideTimer();
     void OnLButtonDown();
+    LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     void OnMouseWheel(short delta);
     LRESULT OnSliderMoved(bool settled);
     void OnHotKey(WPARAM id);
 
     fw::Bitmap m_bmpMask;
+    fw::Bitmap m_bmpSkin;
+    // The DPI of the display the panel is laid out for.
+    int m_nDpi = 96;
     RECT m_rcWindow{};
     CProfileBaseStore m_baseStore;
     CScreenFilter m_filter{&m_baseStore};

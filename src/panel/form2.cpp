@@ -5,14 +5,15 @@
 #include "framework/resource_language.h"
 #include "panel/level_mapping.h"
 #include "resource.h"
+#include "widgets/dpi.h"
 
 Form2* g_pForm2 = nullptr;
 
 namespace {
 
-constexpr int kFromBottom = 150;
+constexpr int kFullOpacity = 100;
 
-// Layout in window pixels.
+// Layout in window pixels at 96 DPI.
 constexpr POINT kDialAt{170, 130};
 constexpr int kDialShrink = 60;  // drawn 60 pixels smaller than the picture
 constexpr int kIconShrink = 10;
@@ -31,15 +32,19 @@ constexpr std::size_t kMaxPercentPatches = 256;
 
 // The picture scaled once to (width - shrink) x (height - shrink), so that a
 // redraw copies it pixel for pixel.
-std::unique_ptr<Gdiplus::Bitmap> Scaled(Gdiplus::Bitmap* picture, int shrink)
+// At another DPI than 96 that size is scaled to it, with high quality, from
+// the picture made at artScale times its size at 96 DPI.
+std::unique_ptr<Gdiplus::Bitmap> ScaledPicture(Gdiplus::Bitmap* picture, int shrink, int dpi, int artScale)
 {
     if (!picture) return nullptr;
-    const INT w = static_cast<INT>(picture->GetWidth()) - shrink;
-    const INT h = static_cast<INT>(picture->GetHeight()) - shrink;
+    const INT w = widgets::ScaleForDpi(static_cast<INT>(picture->GetWidth()) / artScale - shrink, dpi);
+    const INT h = widgets::ScaleForDpi(static_cast<INT>(picture->GetHeight()) / artScale - shrink, dpi);
     if (w <= 0 || h <= 0) return nullptr;
     auto scaled = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppPARGB);
     Gdiplus::Graphics g(scaled.get());
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    if (widgets::UsableDpi(dpi) != widgets::kBaseDpi)
+        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     g.DrawImage(picture, Gdiplus::Rect(0, 0, w, h));
     return scaled;
 }
@@ -62,9 +67,18 @@ bool Overlap(const RECT& a, const RECT& b)
 
 Form2::Surface::~Surface()
 {
+    Reset();
+}
+
+void Form2::Surface::Reset()
+{
     graphics.reset();
     canvas.reset();
     if (dc && previous && previous != HGDI_ERROR) ::SelectObject(dc, previous);
+    previous = nullptr;
+    bits = nullptr;
+    dc.reset();
+    dib.reset();
 }
 
 bool Form2::Surface::Create(HDC reference, SIZE size)
@@ -101,27 +115,83 @@ BOOL Form2::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
     ::SetWindowLongW(hwnd(), GWL_EXSTYLE, ::GetWindowLongW(hwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    widgets::KeepOwnLayoutOnDpiChange(hwnd());
+    m_nDpi = widgets::DpiOfWindow(hwnd());
 
-    const int x = ::GetSystemMetrics(SM_CXSCREEN) - kSize.cx;
-    const int y = ::GetSystemMetrics(SM_CYSCREEN) - kSize.cy - kFromBottom;
-    ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, kSize.cx, kSize.cy, SWP_SHOWWINDOW);
+    const SIZE size = ScaledSize();
+    const int x = ::GetSystemMetrics(SM_CXSCREEN) - size.cx;
+    const int y = ::GetSystemMetrics(SM_CYSCREEN) - size.cy - Scaled(kFromBottom);
+    ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, size.cx, size.cy, SWP_SHOWWINDOW);
     ::GetWindowRect(hwnd(), &m_rcWindow);
 
     m_blend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    LoadPngImage(m_pDial, IDR_PNG_DIAL);
-    LoadPngImage(m_pIconDay, IDR_PNG_DAY);
-    LoadPngImage(m_pIconDusk, IDR_PNG_DUSK);
-    LoadPngImage(m_pIconNight, IDR_PNG_NIGHT);
+    LoadPictures();
 
     m_bHidden = true;
     Redraw(255);
     return TRUE;
 }
 
+LRESULT Form2::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_DPICHANGED) {
+        const auto* suggested = reinterpret_cast<const RECT*>(lp);
+        SetDpi(LOWORD(wp));
+        if (suggested) ::SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, 0, 0,
+                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    return fw::Dialog::WindowProc(msg, wp, lp);
+}
+
+void Form2::SetDpi(int dpi)
+{
+    dpi = widgets::UsableDpi(dpi);
+    if (dpi == m_nDpi) return;
+    m_nDpi = dpi;
+    // Everything made for the old size goes; the next redraw makes it anew.
+    m_cache = Cache{};
+    m_fonts = Fonts{};
+    m_pictures = Pictures{};
+    m_surface.Reset();
+    LoadPictures();
+    const SIZE size = ScaledSize();
+    ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetWindowRect(hwnd(), &m_rcWindow);
+    Redraw(kFullOpacity);
+}
+
+SIZE Form2::ScaledSize() const
+{
+    return SIZE{Scaled(kSize.cx), Scaled(kSize.cy)};
+}
+
+int Form2::Scaled(int pixels) const
+{
+    return widgets::ScaleForDpi(pixels, m_nDpi);
+}
+
+Gdiplus::PointF Form2::Scaled(const Gdiplus::PointF& at) const
+{
+    const Gdiplus::REAL factor = static_cast<Gdiplus::REAL>(m_nDpi) / widgets::kBaseDpi;
+    return Gdiplus::PointF(at.X * factor, at.Y * factor);
+}
+
+// The pictures made for the DPI: at 100 % up to 96 DPI, at 200 % above.
+void Form2::LoadPictures()
+{
+    m_nArtScale = widgets::ArtScaleForDpi(m_nDpi, widgets::kLargestArtScale);
+    LoadPngImage(m_pDial, IDR_PNG_DIAL);
+    LoadPngImage(m_pIconDay, IDR_PNG_DAY);
+    LoadPngImage(m_pIconDusk, IDR_PNG_DUSK);
+    LoadPngImage(m_pIconNight, IDR_PNG_NIGHT);
+}
+
 void Form2::LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id)
 {
     // A picture that does not load is simply not drawn.
-    image.LoadFromResource(id);
+    int artScale = 1;
+    image.LoadFromResource(widgets::ArtResourceForDpi(id, m_nDpi, &artScale));
 }
 
 // Everything that stays the same from one redraw to the next is made once:
@@ -136,17 +206,20 @@ void Form2::PrepareSurface(HDC reference)
 
 void Form2::PrepareArtwork()
 {
-    m_pictures.dial = Scaled(m_pDial.Get(), kDialShrink);
-    m_pictures.day = Scaled(m_pIconDay.Get(), kIconShrink);
-    m_pictures.dusk = Scaled(m_pIconDusk.Get(), kIconShrink);
-    m_pictures.night = Scaled(m_pIconNight.Get(), kIconShrink);
+    m_pictures.dial = ScaledPicture(m_pDial.Get(), kDialShrink, m_nDpi, m_nArtScale);
+    m_pictures.day = ScaledPicture(m_pIconDay.Get(), kIconShrink, m_nDpi, m_nArtScale);
+    m_pictures.dusk = ScaledPicture(m_pIconDusk.Get(), kIconShrink, m_nDpi, m_nArtScale);
+    m_pictures.night = ScaledPicture(m_pIconNight.Get(), kIconShrink, m_nDpi, m_nArtScale);
+    // In pixels at the window's DPI: in points, GDI+ would take the
+    // system's DPI, whatever display the tip is on.
+    const auto font = [this](Gdiplus::REAL points) {
+        return std::make_unique<Gdiplus::Font>(m_fonts.family.get(), widgets::PointsToPixels(points, m_nDpi),
+                                               Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    };
     m_fonts.family = std::make_unique<Gdiplus::FontFamily>(kFontFamily);
-    m_fonts.percent = std::make_unique<Gdiplus::Font>(m_fonts.family.get(), kPercentPoints, Gdiplus::FontStyleBold,
-                                                      Gdiplus::UnitPoint);
-    m_fonts.word = std::make_unique<Gdiplus::Font>(m_fonts.family.get(), kWordPoints, Gdiplus::FontStyleBold,
-                                                   Gdiplus::UnitPoint);
-    m_fonts.caption = std::make_unique<Gdiplus::Font>(m_fonts.family.get(), kCaptionPoints, Gdiplus::FontStyleBold,
-                                                      Gdiplus::UnitPoint);
+    m_fonts.percent = font(kPercentPoints);
+    m_fonts.word = font(kWordPoints);
+    m_fonts.caption = font(kCaptionPoints);
     m_fonts.white = std::make_unique<Gdiplus::SolidBrush>(kWhite);
 }
 
@@ -179,10 +252,10 @@ void Form2::PrepareCache()
     m_surface.graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     const std::size_t count = PixelCount();
     std::fill_n(m_surface.bits, count, 0u);
-    DrawAt(*m_surface.graphics, m_pictures.dial.get(), kDialAt.x, kDialAt.y);
+    DrawAt(*m_surface.graphics, m_pictures.dial.get(), Scaled(kDialAt.x), Scaled(kDialAt.y));
     m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
     m_cache.dial.assign(m_surface.bits, m_surface.bits + count);
-    m_cache.caption = MakePatch([this] { DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), kCaptionAt); });
+    m_cache.caption = MakePatch([this] { DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), Scaled(kCaptionAt)); });
 }
 
 // Uses the surface as scratch: call it before a frame is put together.
@@ -236,7 +309,7 @@ const Form2::Patch& Form2::PercentPatch()
     if (found != m_cache.percents.end()) return found->second;
     // The panel writes 0% to 100%; any other text only takes room up to a bound.
     if (m_cache.percents.size() >= kMaxPercentPatches) m_cache.percents.clear();
-    Patch patch = MakePatch([this] { DrawText(m_strPercent.c_str(), m_fonts.percent.get(), kPercentAt); });
+    Patch patch = MakePatch([this] { DrawText(m_strPercent.c_str(), m_fonts.percent.get(), Scaled(kPercentAt)); });
     return m_cache.percents.emplace(m_strPercent, std::move(patch)).first->second;
 }
 
@@ -244,7 +317,7 @@ const Form2::Patch& Form2::WordPatch(const wchar_t* word)
 {
     auto found = m_cache.words.find(word);
     if (found != m_cache.words.end()) return found->second;
-    Patch patch = MakePatch([this, word] { DrawText(word, m_fonts.word.get(), kWordAt); });
+    Patch patch = MakePatch([this, word] { DrawText(word, m_fonts.word.get(), Scaled(kWordAt)); });
     return m_cache.words.emplace(word, std::move(patch)).first->second;
 }
 
@@ -270,21 +343,21 @@ void Form2::DrawContent()
 
     RECT iconBox{};
     if (Gdiplus::Bitmap* icon = IconOfBand()) {
-        DrawAt(*m_surface.graphics, icon, m_nIconX, m_nIconY);
+        const int x = Scaled(m_nIconX), y = Scaled(m_nIconY);
+        DrawAt(*m_surface.graphics, icon, x, y);
         m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
-        iconBox = RECT{m_nIconX, m_nIconY, m_nIconX + static_cast<LONG>(icon->GetWidth()),
-                       m_nIconY + static_cast<LONG>(icon->GetHeight())};
+        iconBox = RECT{x, y, x + static_cast<LONG>(icon->GetWidth()), y + static_cast<LONG>(icon->GetHeight())};
         ::InflateRect(&iconBox, kPatchMargin, kPatchMargin);
     }
     if (Overlap(wordPatch->box, percent.box) || Overlap(wordPatch->box, iconBox)) {
-        DrawText(word, m_fonts.word.get(), kWordAt);
+        DrawText(word, m_fonts.word.get(), Scaled(kWordAt));
         m_surface.graphics->Flush(Gdiplus::FlushIntentionSync);
     } else {
         Paste(*wordPatch);
     }
     const Patch& caption = m_cache.caption;
     if (Overlap(caption.box, percent.box) || Overlap(caption.box, iconBox) || Overlap(caption.box, wordPatch->box))
-        DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), kCaptionAt);
+        DrawText(m_texts.caption.c_str(), m_fonts.caption.get(), Scaled(kCaptionAt));
     else
         Paste(caption);
 }

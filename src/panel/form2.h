@@ -18,9 +18,11 @@
 
 class Form2 : public fw::Dialog {
 public:
-    // The tip's size in pixels; the panel's offset of the tip after a drag
+    // The tip's size in pixels at 96 DPI; the panel's offset of the tip after a drag
     // matches the start-up placement of both windows at exactly this size.
     static constexpr SIZE kSize{420, 279};
+    // Its distance from the screen's bottom at start-up, at 96 DPI.
+    static constexpr int kFromBottom = 150;
 
     Form2();
     ~Form2() override;
@@ -29,8 +31,12 @@ public:
     // manager with constant alpha opacityPercent x 2.55 (outside 0..100:
     // 100). False, with nothing changed, when the window has no DC.
     bool Redraw(int opacityPercent);
+    // Lays the tip out for a display of `dpi`: its size, pictures, fonts and
+    // the places of everything in it scale by dpi / 96; it keeps its place.
+    void SetDpi(int dpi);
 
-    // Written by the panel before each redraw.
+    // Written by the panel before each redraw; the icon's corner in pixels
+    // at 96 DPI.
     std::wstring m_strPercent = L"50%";
     int m_nIconX = 50;
     int m_nIconY = 50;
@@ -44,6 +50,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     // The drawing surface: a top-down 32-bit DIB section, selected into a
@@ -57,6 +64,7 @@ private:
         std::unique_ptr<Gdiplus::Graphics> graphics;
         HGDIOBJ previous = nullptr;
         ~Surface();
+        void Reset();
         bool Create(HDC reference, SIZE size);
     };
     // Pictures scaled once to the size they are drawn at.
@@ -88,6 +96,11 @@ private:
         std::wstring caption, day, dusk, night;
     };
 
+
+    SIZE ScaledSize() const;
+    int Scaled(int pixels) const;
+    Gdiplus::PointF Scaled(const Gdiplus::PointF& at) const;
+    void LoadPictures();
     void LoadPngImage(widgets::CGdiPlusBitmapResource& image, UINT id);
     void PrepareSurface(HDC reference);
     void PrepareArtwork();
@@ -104,6 +117,8 @@ private:
     const wchar_t* WordOfBand() const;
 
     RECT m_rcWindow{};
+    int m_nDpi = 96;
+    int m_nArtScale = 1;  // the pictures' size over their size at 96 DPI
     BLENDFUNCTION m_blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     widgets::CGdiPlusBitmapResource m_pDial;
     widgets::CGdiPlusBitmapResource m_pIconDay;

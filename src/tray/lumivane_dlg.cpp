@@ -21,6 +21,7 @@
 #include "tray/about_dlg.h"
 #include "tray/auto_start.h"
 #include "tray/exit_message.h"
+#include "widgets/dpi.h"
 #include "widgets/shaped_window.h"
 
 namespace {
@@ -34,11 +35,17 @@ constexpr UINT kSysCommandMask = 0xFFF0;
 // Where the popup appears the first time, from the screen's bottom-right.
 constexpr int kPopupFromRight = 50;
 constexpr int kPopupFromBottom = 40;
+// Where the popup's controls sit at 96 DPI, in pixels from its corner.
+constexpr struct {
+    int id;
+    widgets::Box box;
+} kPopupControls[] = {{IDC_POPUP_CLOSE, {205, 0, 37, 39}}, {IDC_WARNING_TEXT, {12, 11, 173, 14}}};
 
-// The warning text's font: Arial, 15 pixels, bold, Swiss family.
-HFONT CreateWarningFont()
+// The warning text's font: Arial, 15 pixels at 96 DPI, bold, Swiss family.
+HFONT CreateWarningFont(int dpi)
 {
-    return ::CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+    return ::CreateFontW(widgets::ScaleForDpi(15, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial");
 }
 
@@ -122,15 +129,49 @@ void CLumivaneDlg::AddTrayIcon()
 
 void CLumivaneDlg::ShapeAsPopup()
 {
-    m_bmpMask.reset(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDB_POPUP_MASK)));
-    {
-        fw::WindowDC dc(hwnd());
-        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd());
-    }
-    m_hWarningFont = CreateWarningFont();
+    widgets::KeepOwnLayoutOnDpiChange(hwnd());
+    m_nDpi = widgets::DpiOfWindow(hwnd());
+    LayOutPopup();
     ::SendDlgItemMessageW(hwnd(), IDC_WARNING_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(m_hWarningFont), TRUE);
     ::SetDlgItemTextW(hwnd(), IDC_WARNING_TEXT, fw::LoadText(IDS_WARNING_TEXT).c_str());
     ::GetWindowRect(hwnd(), &m_rcPopup);
+}
+
+// Everything of the popup the DPI decides: its outline and skin, the close
+// button's and the text's places, the text's font.
+void CLumivaneDlg::LayOutPopup()
+{
+    m_bmpMask.reset(widgets::LoadBitmapForDpi(IDB_POPUP_MASK, m_nDpi, widgets::BitmapUse::Mask));
+    m_bmpSkin.reset(widgets::LoadBitmapForDpi(IDB_POPUP_SKIN, m_nDpi));
+    {
+        fw::WindowDC dc(hwnd());
+        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd(), m_nDpi);
+    }
+    for (const auto& control : kPopupControls) widgets::PlaceChild(hwnd(), control.id, control.box, m_nDpi);
+    m_btnClose.SetDpi(m_nDpi);
+    const HFONT previous = m_hWarningFont;
+    m_hWarningFont = CreateWarningFont(m_nDpi);
+    if (previous) {
+        ::SendDlgItemMessageW(hwnd(), IDC_WARNING_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(m_hWarningFont), TRUE);
+        ::DeleteObject(previous);
+    }
+}
+
+// The host moved to a display of another DPI, or the panel took it along:
+// the popup is laid out again and keeps its place. Until it is first shown
+// it stays out of sight, at no size.
+void CLumivaneDlg::OnDpiChanged(int dpi, const RECT* suggested)
+{
+    RECT before{};
+    ::GetWindowRect(hwnd(), &before);
+    m_nDpi = widgets::UsableDpi(dpi);
+    LayOutPopup();
+    ::GetWindowRect(hwnd(), &m_rcPopup);
+    const RECT& kept = m_bPopupPlaced ? m_rcPopup : before;
+    const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{before.left, before.top};
+    ::SetWindowPos(hwnd(), nullptr, at.x, at.y, kept.right - kept.left, kept.bottom - kept.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 // Ramps that Windows or another program resets get the level back; a
@@ -208,7 +249,8 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if ((wp & kSysCommandMask) == IDM_ABOUTBOX) { CAboutDlg().DoModal(); return 0; }
         break;
     case WM_QUERYDRAGICON:  return reinterpret_cast<LRESULT>(m_hIcon);
-    case WM_ERASEBKGND:     return widgets::PaintSkin(reinterpret_cast<HDC>(wp), hwnd(), IDB_POPUP_SKIN);
+    case WM_ERASEBKGND:     return widgets::PaintSkin(reinterpret_cast<HDC>(wp), hwnd(), m_bmpSkin.get());
+    case WM_DPICHANGED:     OnDpiChanged(LOWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp));
     case WM_NCHITTEST:      return widgets::BodyAsCaption(fw::Dialog::WindowProc(msg, wp, lp));
@@ -256,8 +298,8 @@ void CLumivaneDlg::ShowPanelAndPopup()
     // Placed once per run: a popup the user dragged elsewhere stays there.
     if (!m_bPopupPlaced) {
         const int w = m_rcPopup.right - m_rcPopup.left, h = m_rcPopup.bottom - m_rcPopup.top;
-        const int x = ::GetSystemMetrics(SM_CXSCREEN) - w - kPopupFromRight;
-        const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - kPopupFromBottom;
+        const int x = ::GetSystemMetrics(SM_CXSCREEN) - w - widgets::ScaleForDpi(kPopupFromRight, m_nDpi);
+        const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - widgets::ScaleForDpi(kPopupFromBottom, m_nDpi);
         ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, w, h, SWP_HIDEWINDOW);
         m_btnClose.SetImageResource(IDR_PNG_CLOSE);
         m_bPopupPlaced = TRUE;

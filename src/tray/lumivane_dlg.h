@@ -50,6 +50,8 @@ private:
     void CreatePanelWindows();
     void AddTrayIcon();
     void ShapeAsPopup();
+    void LayOutPopup();
+    void OnDpiChanged(int dpi, const RECT* suggested);
     void StartUpdateCheck();
     void WatchDisplays();
 
@@ -69,6 +71,9 @@ private:
     CLevelState& Level();
 
     fw::Bitmap m_bmpMask;
+    fw::Bitmap m_bmpSkin;
+    // The DPI of the display the popup is laid out for.
+    int m_nDpi = 96;
     HICON m_hIcon;
     RECT m_rcPopup{};
     Form1* m_pForm1 = nullptr;

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "framework/app.h"
+#include "widgets/dpi.h"
 #include "widgets/mem_dc.h"
 
 namespace widgets {
@@ -20,9 +21,9 @@ bool HighContrastOn()
            (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
-HBITMAP LoadAppBitmap(UINT id)
+HBITMAP LoadAppBitmap(UINT id, int dpi)
 {
-    return ::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(id));
+    return LoadBitmapForDpi(id, dpi);
 }
 
 // Copies `bitmap`'s block at (sx, sy) to (x, y) of `dest` through `scratch`.
@@ -52,10 +53,10 @@ bool StepForKey(WPARAM key, SliderStep* step)
 // The mask is 1 (white) where the thumb has its top-left colour and 0
 // elsewhere; those transparent pixels are then cleared to black in the thumb
 // itself, so that drawing is a mask AND followed by a thumb OR.
-bool CBitmapSlider::Thumb::Load(UINT id)
+bool CBitmapSlider::Thumb::Load(UINT id, int dpi)
 {
     Reset();
-    picture.reset(LoadAppBitmap(id));
+    picture.reset(LoadAppBitmap(id, dpi));
     if (!picture) return false;
     const SIZE size = fw::BitmapSize(picture);
     mask.reset(::CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
@@ -86,8 +87,8 @@ void CBitmapSlider::Thumb::Reset()
 BOOL CBitmapSlider::SetChannelBitmaps(UINT normalId, UINT activeId)
 {
     // A failed load leaves no channel to draw, not a half-deleted one.
-    m_bmChannel.reset(LoadAppBitmap(normalId));
-    m_bmChannelActive.reset(m_bmChannel ? LoadAppBitmap(activeId) : nullptr);
+    m_bmChannel.reset(LoadAppBitmap(normalId, m_nDpi));
+    m_bmChannelActive.reset(m_bmChannel ? LoadAppBitmap(activeId, m_nDpi) : nullptr);
     if (!m_bmChannelActive) {
         m_bmChannel.reset();
         m_bChannelLoaded = FALSE;
@@ -105,7 +106,7 @@ BOOL CBitmapSlider::SetChannelBitmaps(UINT normalId, UINT activeId)
 BOOL CBitmapSlider::SetThumbBitmaps(UINT normalId, UINT activeId)
 {
     // A failed load leaves no thumb to draw, not a half-deleted one.
-    if (!m_thumb.Load(normalId) || !m_thumbActive.Load(activeId)) {
+    if (!m_thumb.Load(normalId, m_nDpi) || !m_thumbActive.Load(activeId, m_nDpi)) {
         m_thumb.Reset();
         m_thumbActive.Reset();
         m_bThumbLoaded = FALSE;

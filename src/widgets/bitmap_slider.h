@@ -24,6 +24,9 @@ class CBitmapSlider : public fw::Window {
 public:
     CBitmapSlider() = default;
 
+    // The DPI the bitmaps are loaded for (96 until set); call it before
+    // loading them. Margins are given at that DPI already.
+    void SetDpi(int dpi) { m_nDpi = dpi; }
     // Loads both channel bitmaps from the application's resources and sizes
     // the control to the normal one. FALSE keeps neither, and the control
     // then draws no channel.
@@ -49,7 +52,7 @@ private:
     struct Thumb {
         fw::Bitmap picture;
         fw::Bitmap mask;
-        bool Load(UINT id);
+        bool Load(UINT id, int dpi);
         void Reset();
     };
 
@@ -84,6 +87,7 @@ private:
     int m_nMarginTop = 0;
     int m_nMarginBottom = 0;
     int m_nGrabOffset = 0;
+    int m_nDpi = 96;
     BOOL m_bDragging = FALSE;
     BOOL m_bThumbLoaded = FALSE;
     BOOL m_bChannelLoaded = FALSE;

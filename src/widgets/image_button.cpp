@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "widgets/dpi.h"
 #include "widgets/mem_dc.h"
 
 namespace widgets {
@@ -42,8 +43,25 @@ CCGdipButton::~CCGdipButton()
 
 BOOL CCGdipButton::SetImageResource(UINT id)
 {
+    m_nImageId = id;
     m_pImage = std::make_unique<CGdiPlusBitmapResource>();
+    if (m_pImage->LoadFromResource(ArtResourceForDpi(id, m_nDpi, &m_nArtScale))) return TRUE;
+    m_nArtScale = 1;
     return m_pImage->LoadFromResource(id);
+}
+
+void CCGdipButton::SetDpi(int dpi)
+{
+    if (dpi == m_nDpi) return;
+    m_nDpi = dpi;
+    m_pCurrent = nullptr;
+    m_dcBackground.Reset();
+    m_dcNormal.Reset();
+    m_dcPressed.Reset();
+    m_dcHot.Reset();
+    m_bBuilt = FALSE;
+    if (m_pImage) SetImageResource(m_nImageId);
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void CCGdipButton::OnAttached()
@@ -138,11 +156,15 @@ void CCGdipButton::BuildSurfaces(HDC dc)
         surface.Create(scratch, size);
         ::BitBlt(surface.dc, 0, 0, size.cx, size.cy, scratch, 0, 0, SRCCOPY);
     };
-    // Every look draws the picture at its size in pixels: drawn at a point,
-    // GDI+ would scale it by the screen's DPI over the picture's own.
+    // Every look draws the picture at its size in pixels scaled to the DPI:
+    // drawn at a point, GDI+ would scale it by the screen's DPI over the
+    // picture's own.
+    if (m_nDpi != kBaseDpi) graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const auto drawAt = [&](Gdiplus::Bitmap& p, INT x, INT y, const Gdiplus::ImageAttributes* attributes) {
         const INT w = static_cast<INT>(p.GetWidth()), h = static_cast<INT>(p.GetHeight());
-        graphics.DrawImage(&p, Gdiplus::Rect(x, y, w, h), 0, 0, w, h, Gdiplus::UnitPixel, attributes);
+        graphics.DrawImage(&p, Gdiplus::Rect(ScaleForDpi(x, m_nDpi), ScaleForDpi(y, m_nDpi),
+                                             ScaleForDpi(w / m_nArtScale, m_nDpi), ScaleForDpi(h / m_nArtScale, m_nDpi)),
+                           0, 0, w, h, Gdiplus::UnitPixel, attributes);
     };
     if (!m_dcNormal) {
         compose(m_dcNormal, [&](Gdiplus::Bitmap& p) { drawAt(p, 0, 0, nullptr); });

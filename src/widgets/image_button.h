@@ -21,11 +21,14 @@ public:
     CCGdipButton() = default;
     ~CCGdipButton() override;
 
-    // Makes PNG resource `id` the button's picture; call it before the first
-    // paint. Returns the load result.
+    // Makes PNG resource `id` (its 200 % form above 96 DPI) the button's
+    // picture; call it before the first paint. Returns the load result.
     BOOL SetImageResource(UINT id);
     // What the button tells a screen reader (WM_GETOBJECT).
     void SetAccessibleSource(std::unique_ptr<AccessibleSource> source) { m_access.SetSource(std::move(source)); }
+    // The DPI the picture is drawn for (96 until set): its size and the
+    // pressed look's shift scale by it. A change composes the looks again.
+    void SetDpi(int dpi);
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -65,6 +68,9 @@ private:
     Surface m_dcHot;
     Surface* m_pCurrent = nullptr;
     AccessibleHost m_access;
+    int m_nDpi = 96;
+    UINT m_nImageId = 0;
+    int m_nArtScale = 1;  // the picture's size over its size at 96 DPI
 };
 
 }  // namespace widgets

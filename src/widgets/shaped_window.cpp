@@ -4,6 +4,7 @@
 
 #include "framework/app.h"
 #include "framework/gdi.h"
+#include "widgets/dpi_scale.h"
 #include "widgets/mask_runs.h"
 
 namespace widgets {
@@ -16,7 +17,7 @@ constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 
 // The mask is read in one go and the region built in one call: a pixel at a
 // time costs tens of milliseconds at start for the panel's mask alone.
-void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd)
+void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
 {
     // Without a mask there is no shape: the window keeps its form and place.
     const SIZE size = fw::BitmapSize(mask);
@@ -45,16 +46,21 @@ void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd)
     // From here on the system owns the region.
     if (region && ::SetWindowRgn(hwnd, region, TRUE)) region.release();
 
-    const int x = ::GetSystemMetrics(SM_CXSCREEN) - kPlacementFromRight;
+    const int x = ::GetSystemMetrics(SM_CXSCREEN) - ScaleForDpi(kPlacementFromRight, dpi);
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - size.cy / 2;
     ::SetWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy, 0);
 }
 
 BOOL PaintSkin(HDC dc, HWND hwnd, UINT skinId)
 {
+    fw::Bitmap skin(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(skinId)));
+    return PaintSkin(dc, hwnd, skin.get());
+}
+
+BOOL PaintSkin(HDC dc, HWND hwnd, HBITMAP skin)
+{
     RECT window{};
     ::GetWindowRect(hwnd, &window);
-    fw::Bitmap skin(::LoadBitmapW(fw::App::ResourceModule(), MAKEINTRESOURCEW(skinId)));
     // Nothing to paint: report the background as not erased.
     if (!skin) return FALSE;
     fw::MemoryDC skinDC(dc);

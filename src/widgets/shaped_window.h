@@ -8,15 +8,18 @@ namespace widgets {
 
 // Gives `hwnd` the region of the mask's non-black pixels (grey counts as
 // inside; only exact black is cut away), sizes the window to the mask and
-// places it at (screen width - 700, screen height / 2 - mask height / 2).
+// places it at (screen width - 700, screen height / 2 - mask height / 2),
+// the 700 scaled to `dpi` (the mask is drawn at that DPI already).
 // `windowDC` is the window's own DC, through which the mask's pixels are read.
 // A null or invalid mask leaves the window as it is.
-void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd);
+void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi = 96);
 
 // WM_ERASEBKGND: paints skin bitmap `skinId` of the application's resources
 // over the window from (0, 0) and returns TRUE (background erased); FALSE
 // with nothing painted when the skin cannot be loaded.
 BOOL PaintSkin(HDC dc, HWND hwnd, UINT skinId);
+// The same with a skin bitmap the window keeps (drawn at its DPI).
+BOOL PaintSkin(HDC dc, HWND hwnd, HBITMAP skin);
 
 // WM_NCHITTEST, the hit-test form of dragging: the default result with the
 // client area turned into caption, so a press on the bare body moves the

@@ -226,6 +226,42 @@ TEST_F(Pngs, DecodeToTheirSizeWithAlpha)
     }
 }
 
+// The 200 % form of every bitmap and picture: a PNG of twice the size, with
+// the same kind of pixels (alpha where the 100 % one has it) and the same
+// colour at the centre, so that no 200 % picture is another's or cropped.
+TEST_F(Pngs, EveryPictureHasItsTwiceAsLargeForm)
+{
+    constexpr int kDouble = 1000;
+    for (const auto& c : kBitmaps) {
+        SCOPED_TRACE(c.id);
+        auto large = Decode(c.id + kDouble);
+        ASSERT_TRUE(large);
+        EXPECT_EQ(large->GetWidth(), static_cast<UINT>(2 * c.width));
+        EXPECT_EQ(large->GetHeight(), static_cast<UINT>(2 * c.height));
+        const Pixels small = ReadBitmap(c.id);
+        const Gdiplus::Color centre = Pixel(*large, c.width, c.height);
+        const COLORREF want = small.At(c.width / 2, c.height / 2);
+        EXPECT_NEAR(centre.GetR(), GetRValue(want), 8);
+        EXPECT_NEAR(centre.GetG(), GetGValue(want), 8);
+        EXPECT_NEAR(centre.GetB(), GetBValue(want), 8);
+    }
+    for (int id : {IDR_PNG_CLOSE, IDR_PNG_LOGO, IDR_PNG_ARTICLES, IDR_PNG_DIAL, IDR_PNG_DAY, IDR_PNG_DUSK,
+                   IDR_PNG_NIGHT}) {
+        SCOPED_TRACE(id);
+        auto small = Decode(id);
+        auto large = Decode(id + kDouble);
+        ASSERT_TRUE(small && large);
+        EXPECT_EQ(large->GetWidth(), 2 * small->GetWidth());
+        EXPECT_EQ(large->GetHeight(), 2 * small->GetHeight());
+        EXPECT_TRUE(Gdiplus::IsAlphaPixelFormat(large->GetPixelFormat()));
+        const int cx = static_cast<int>(small->GetWidth()) / 2, cy = static_cast<int>(small->GetHeight()) / 2;
+        const Gdiplus::Color a = Pixel(*small, cx, cy), b = Pixel(*large, 2 * cx, 2 * cy);
+        EXPECT_NEAR(a.GetA(), b.GetA(), 40);
+        EXPECT_NEAR(a.GetR(), b.GetR(), 40);
+        EXPECT_NEAR(a.GetG(), b.GetG(), 40);
+    }
+}
+
 TEST_F(Pngs, PicturesHaveTheirColours)
 {
     auto close = Decode(IDR_PNG_CLOSE);

@@ -274,7 +274,7 @@ TEST(Manifest, AsInvokerDpiAwareCommonControls6)
 {
     std::string xml = ResourceBytes(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
     ASSERT_FALSE(xml.empty());
-    for (const char* part : {"level=\"asInvoker\"", ">true</dpiAware>",
+    for (const char* part : {"level=\"asInvoker\"", ">true</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>",
                              "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
                              "processorArchitecture=\"x86\"", "publicKeyToken=\"6595b64144ccf1df\"",
                              "language=\"*\""})
