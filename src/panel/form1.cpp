@@ -222,7 +222,8 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
     } else {
         RECT now{};
         ::GetWindowRect(hwnd(), &now);
-        MONITORINFO monitor{sizeof monitor};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
         if (::GetMonitorInfoW(::MonitorFromRect(&panel, MONITOR_DEFAULTTONEAREST), &monitor)) {
             at.x = std::max(std::min<LONG>(at.x, monitor.rcMonitor.right - (now.right - now.left)), monitor.rcMonitor.left);
             at.y = std::max(std::min<LONG>(at.y, monitor.rcMonitor.bottom - (now.bottom - now.top)), monitor.rcMonitor.top);
