@@ -146,8 +146,8 @@ def tray_rows(runs, idle):
     # program with no timer at all, is their floor. Above it by more than a
     # few (the noise of a minute) means a timer of ours still ticks.
     return [
-        Row("start to panel visible", f"{ours:.0f} ms", f"{bare:.0f} ms (bare dialog exe)", ratio, "<= 1.2",
-            at_most(ratio, 1.2)),
+        Row("start to panel visible", f"{ours:.0f} ms", f"{bare:.0f} ms (bare dialog exe)", ratio, "<= 1.1",
+            at_most(ratio, 1.1)),
         Row("wake-ups per minute, hidden and idle", f"{hidden:.1f}", f"{floor:.1f} (bare dialog exe)",
             hidden / floor if floor else None, "0 of ours: <= bare + 3", hidden <= floor + 3,
             "context switches of all the process's threads"),
