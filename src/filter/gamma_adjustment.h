@@ -63,6 +63,7 @@ public:
     explicit CScreenFilter(BaseStore* store = nullptr) : m_state(m_port, store) {}
 
     CLevelState& State() { return m_state; }
+    const CLevelState& State() const { return m_state; }
     // Start-up with the displays present now (Start() of the level state).
     LevelEffects Start(int savedPos, std::optional<int> scheduled);
     // The display configuration changed (DisplaysChanged() of the level state).

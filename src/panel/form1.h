@@ -35,9 +35,9 @@ public:
 
     // The knob's angle (-135..135), for the host and the tests.
     int KnobAngle() const { return m_slider.GetPos(); }
-    bool FadeRunning() { return m_filter.State().Fading(); }
+    bool FadeRunning() const { return m_filter.State().Fading(); }
     // The level chosen (the knob's), also while paused or off.
-    int Level() { return m_filter.State().Knob(); }
+    int Level() const { return m_filter.State().Knob(); }
 
     // The keyboard focus to the knob (the panel opened from the keyboard).
     void FocusKnob() { ::SetFocus(m_slider); }
@@ -45,7 +45,7 @@ public:
     // The tray menu's night schedule and one-hour pause.
     bool ScheduleOn() const { return m_schedule.On(); }
     void ToggleSchedule();
-    bool Paused() { return m_filter.State().Paused(); }
+    bool Paused() const { return m_filter.State().Paused(); }
     void TogglePause();
 
 protected:

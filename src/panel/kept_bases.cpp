@@ -1,8 +1,7 @@
 #include "panel/kept_bases.h"
 
-#include <ctime>
-
 #include "filter/gamma_adjustment.h"
+#include "schedule/clock.h"
 #include "settings/profile.h"
 
 std::vector<unsigned char> CProfileBaseStore::Load(const std::wstring& device)
@@ -17,5 +16,5 @@ void CProfileBaseStore::Save(const std::wstring& device, const std::vector<unsig
 
 int64_t CProfileBaseStore::Now()
 {
-    return static_cast<int64_t>(std::time(nullptr));
+    return schedule::Now();
 }

@@ -7,6 +7,7 @@ import pytest
 from PIL import Image
 
 from lumitest import gamma, wait_until, x11
+from test_gamma_events import panel_x_window
 from test_tray import open_menu, start
 
 # The menu's items from the top: 开机启动, 自动（日落后开启）, 暂停一小时, then a
@@ -139,7 +140,6 @@ def test_a_level_set_by_hand_holds_to_the_boundary_then_hands_back_without_a_jum
     on. A level set by hand before it holds until B itself and then goes to
     the night level over the transition's two minutes, a step a minute; the
     level the transition starts from (the day's) never shows."""
-    from test_gamma_events import panel_x_window
     boundary = (int(time.time() + 40) // 60 + 1) * 60
     conf = {"schedule": "1", "nightStart": time.strftime("%H:%M", time.localtime(boundary)),
             "nightEnd": time.strftime("%H:%M", time.localtime(boundary + 6 * 3600)),
