@@ -21,6 +21,7 @@
 #include "tray/about_dlg.h"
 #include "tray/auto_start.h"
 #include "tray/exit_message.h"
+#include "tray/warning_text.h"
 #include "widgets/dpi.h"
 #include "widgets/shaped_window.h"
 
@@ -39,15 +40,7 @@ constexpr int kPopupFromBottom = 40;
 constexpr struct {
     int id;
     widgets::Box box;
-} kPopupControls[] = {{IDC_POPUP_CLOSE, {205, 0, 37, 39}}, {IDC_WARNING_TEXT, {12, 11, 173, 14}}};
-
-// The warning text's font: Arial, 15 pixels at 96 DPI, bold, Swiss family.
-HFONT CreateWarningFont(int dpi)
-{
-    return ::CreateFontW(widgets::ScaleForDpi(15, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial");
-}
+} kPopupControls[] = {{IDC_POPUP_CLOSE, {205, 0, 37, 39}}, {IDC_WARNING_TEXT, tray::kWarningTextBox}};
 
 }  // namespace
 
@@ -150,7 +143,7 @@ void CLumivaneDlg::LayOutPopup()
     for (const auto& control : kPopupControls) widgets::PlaceChild(hwnd(), control.id, control.box, m_nDpi);
     m_btnClose.SetDpi(m_nDpi);
     const HFONT previous = m_hWarningFont;
-    m_hWarningFont = CreateWarningFont(m_nDpi);
+    m_hWarningFont = tray::CreateWarningFont(m_nDpi);
     if (previous) {
         ::SendDlgItemMessageW(hwnd(), IDC_WARNING_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(m_hWarningFont), TRUE);
         ::DeleteObject(previous);

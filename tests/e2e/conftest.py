@@ -30,6 +30,29 @@ def pytest_addoption(parser):
 def pytest_configure(config):
     config.addinivalue_line("markers", "timeout(seconds): time limit of each phase "
                             "of this test instead of lumi_timeout")
+    config.addinivalue_line("markers", "long: takes minutes of real time; started "
+                            "first, one per worker, so that it does not end the run late")
+
+
+# -- the long tests first, spread over the workers ------------------------------
+
+def pytest_collection_modifyitems(config, items):
+    """pytest-xdist hands each worker a run of consecutive tests at the start
+    (a quarter of its share, at least two). The tests marked long go to the
+    heads of those runs, so that each starts at once on a worker of its own
+    instead of ending the run minutes after the others."""
+    workers = getattr(config, "workerinput", {}).get("workercount", 1)
+    long_tests = [item for item in items if item.get_closest_marker("long")]
+    if workers < 2 or not long_tests:
+        return
+    rest = [item for item in items if not item.get_closest_marker("long")]
+    run = max(len(items) // workers // 4, 2)
+    ordered = []
+    for item in long_tests:
+        ordered.append(item)
+        ordered.extend(rest[:run - 1])
+        del rest[:run - 1]
+    items[:] = ordered + rest
 
 
 def _limit(item):

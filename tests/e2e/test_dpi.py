@@ -10,7 +10,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, windows, x11
-from lumitest.paths import REPO, require, tool_exe
+from lumitest.paths import require, screenshot, tool_exe
 from test_panel import PANEL_SIZE, SLIDER, TIP_SIZE, move, wait_level
 
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
@@ -146,7 +146,7 @@ def test_panel_and_tip_scale_with_the_dpi(lumivane, exe_dir, http_server, displa
         if dpi in SCREENSHOT_PERCENT:
             tx, ty, _, _ = tip.rect
             px, py, pw, ph = panel.rect
-            out = REPO / "docs" / f"panel-{SCREENSHOT_PERCENT[dpi]}.png"
+            out = screenshot(f"panel-{SCREENSHOT_PERCENT[dpi]}.png")
             with Image.open(shot) as image:
                 image.convert("RGB").crop((tx + scaled(60, dpi), max(ty, 0), px + pw, py + ph + scaled(10, dpi))).save(out)
             print(f"screenshot: {out}")

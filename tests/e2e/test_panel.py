@@ -9,7 +9,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, wait_until, windows, x11
-from lumitest.paths import REPO
+from lumitest.paths import screenshot
 
 PANEL_SIZE = (355, 109)
 TIP_SIZE = (420, 279)
@@ -188,6 +188,6 @@ def test_screenshot_of_the_panel_and_the_tip(lumivane, exe_dir, http_server, dis
         r, g, b = image.getpixel((tx + 240, ty + 255))
         assert g > r and g > b, (r, g, b)
         assert image.getpixel((tx + 20, ty + 150)) == background
-        out = REPO / "docs" / "panel.png"
+        out = screenshot("panel.png")
         image.crop((tx + 60, ty, px + pw, py + ph + 10)).save(out)
     print(f"screenshot: {out}")

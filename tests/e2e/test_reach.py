@@ -14,7 +14,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, x11
-from lumitest.paths import REPO, require, tool_exe, win32_build
+from lumitest.paths import require, screenshot, tool_exe, win32_build
 from lumitest.wine import booted, locale_env
 from test_pages import browser  # noqa: F401 (the fixture: a recorder handles http addresses)
 from test_tray import PANEL_SIZE, POPUP_SIZE, TIP_SIZE, Program, click_at
@@ -104,13 +104,13 @@ def test_screenshots_of_both_languages(lumivane, http_server, display, identity_
             shot = x11.screenshot(display, tmp_path / "panel.png")
             with Image.open(shot) as screen:
                 part = screen.convert("RGB").crop(box)
-                part.save(REPO / "docs" / f"language-{language}-panel.png")
+                part.save(screenshot(f"language-{language}-panel.png"))
 
             click_at(display, *icon, button=3)
             menu = wait_until(program.menu_window, 15, message="the tray menu")
             time.sleep(0.3)
             with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
-                screen.convert("RGB").crop(box).save(REPO / "docs" / f"language-{language}-menu.png")
+                screen.convert("RGB").crop(box).save(screenshot(f"language-{language}-menu.png"))
             x11.key(menu, "Escape", display=display)
     finally:
         compositor.terminate()

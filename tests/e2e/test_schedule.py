@@ -134,6 +134,7 @@ def test_pause_under_the_schedule_and_exit_during_it_leaves_the_base_ramp(
     assert gamma.shown_level(display) == 0
 
 
+@pytest.mark.long
 def test_a_level_set_by_hand_holds_to_the_boundary_then_hands_back_without_a_jump(
         lumivane, exe_dir, http_server, display, identity_ramp):
     """Night begins at a fixed hour B, with a two-minute transition from B
@@ -152,7 +153,7 @@ def test_a_level_set_by_hand_holds_to_the_boundary_then_hands_back_without_a_jum
     assert time.time() < boundary - 2, "the hand level was set before the boundary"
 
     seen = []
-    while time.time() < boundary + 135:
+    while time.time() < boundary + 135 and (not seen or seen[-1][1] != 80):
         seen.append((round(time.time() - boundary, 1), gamma.shown_level(display)))
         time.sleep(0.5)
     assert {level for at, level in seen if at < 55} == {40}, f"held until the hand-over's first step: {seen}"

@@ -9,7 +9,7 @@ import pytest
 from PIL import Image
 
 from lumitest import app, gamma, tray, wait_until, window_texts, windows, x11
-from lumitest.paths import REPO
+from lumitest.paths import screenshot
 
 PANEL_SIZE = (355, 109)
 TIP_SIZE = (420, 279)
@@ -287,11 +287,11 @@ def test_screenshots_of_the_tray_with_the_popup_and_the_menu(
         # The popup's light blue and the panel's dark blue are on show.
         colours = {c for _, c in part.getcolors(1 << 20)}
         assert (115, 179, 227) in colours
-        part.save(REPO / "docs" / "tray-popup.png")
+        part.save(screenshot("tray-popup.png"))
 
         click_at(display, *icon, button=3)
         menu = wait_until(program.menu_window, 15, message="the tray menu")
         assert menu_is_checked(display, menu, tmp_path)
         with Image.open(x11.screenshot(display, tmp_path / "menu.png")) as screen:
-            screen.convert("RGB").crop(box).save(REPO / "docs" / "tray-menu.png")
+            screen.convert("RGB").crop(box).save(screenshot("tray-menu.png"))
         x11.key(menu, "Escape", display=display)

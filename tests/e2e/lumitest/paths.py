@@ -2,6 +2,8 @@
 
 LUMI_WIN32_BUILD and LUMI_NATIVE_BUILD point at other build trees (for
 instance build/e2e-win32); by default the trees scripts/build makes.
+Screenshots go to build/screenshots; with LUMI_UPDATE_DOCS=1 to docs/, where
+the README shows them.
 """
 import os
 from pathlib import Path
@@ -34,6 +36,13 @@ def native_tool(name):
 
 def xgamma_ramp():
     return native_tool("xgamma_ramp")
+
+
+def screenshot(name):
+    """Where the screenshot called name (e.g. "panel.png") is saved."""
+    folder = REPO / "docs" if os.environ.get("LUMI_UPDATE_DOCS") == "1" else REPO / "build" / "screenshots"
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder / name
 
 
 def require(path, what):

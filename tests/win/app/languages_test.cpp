@@ -11,6 +11,8 @@
 #include "framework/gdi.h"
 #include "framework/resource_language.h"
 #include "resource.h"
+#include "tray/warning_text.h"
+#include "widgets/dpi_scale.h"
 
 namespace {
 
@@ -139,8 +141,8 @@ TEST(Languages, AboutBoxInEachLanguageAndItsTextsFit)
     }
 }
 
-// The warning bar's text in its own font (Arial, 15 pixels, bold) fits its
-// control in one line, and the tip's white words (Arial bold, 15 and 9
+// The warning bar's text in the popup's own font fits its control in one
+// line at every scaling, and the tip's white words (Arial bold, 15 and 9
 // points, from x = 240 and 193) stay on the dial, which ends at x = 310.
 TEST(Languages, WarningAndTipTextsFitInEachLanguage)
 {
@@ -152,10 +154,12 @@ TEST(Languages, WarningAndTipTextsFitInEachLanguage)
         ASSERT_TRUE(dialog);
         Created bar{::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), dialog, nullptr, NoDialogProc, 0)};
         ASSERT_TRUE(bar.hwnd);
-        HWND text = ::GetDlgItem(bar.hwnd, IDC_WARNING_TEXT);
-        fw::Font warning(::CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial"));
-        EXPECT_LE(TextWidth(text, fw::LoadText(IDS_WARNING_TEXT), warning), ClientWidth(text)) << id;
+        for (int dpi : {96, 120, 144, 192}) {
+            fw::Font warning(tray::CreateWarningFont(dpi));
+            EXPECT_LE(TextWidth(bar.hwnd, fw::LoadText(IDS_WARNING_TEXT), warning),
+                      widgets::ScaleBox(tray::kWarningTextBox, dpi).width)
+                << id << " at " << dpi << " DPI";
+        }
 
         fw::Font word(::CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
         fw::Font caption(::CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));

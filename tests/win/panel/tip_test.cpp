@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "framework/resource_language.h"
 #include "panel/form2.h"
 #include "resource.h"
+#include "widgets/dpi_scale.h"
 
 namespace {
 
@@ -146,6 +149,57 @@ TEST_F(TipTest, HiddenTipIsTransparentButStaysShown)
     ASSERT_TRUE(tip->Redraw(100));
     EXPECT_EQ(Covered(0, 0, 420, 279), 0);
     EXPECT_TRUE(::IsWindowVisible(*tip));
+}
+
+// The white words sit on the dial in both languages at every scaling: no
+// text pixel lies outside the dial's disc (140 x 140 at (170, 130) at 96 DPI),
+// while the percentage, the band's word and the caption are all drawn.
+TEST(TipTexts, StayOnTheDialInEachLanguageAtEveryDpi)
+{
+    struct Band { int level; int iconX, iconY; };
+    // Icons above the dial, away from the texts (at 96 DPI).
+    constexpr Band kBands[] = {{15, 200, 10}, {50, 200, 10}, {100, 154, 19}};
+    for (LANGID language : {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
+                            MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        fw::SetResourceLanguage(language);
+        for (int dpi : {96, 120, 144, 192}) {
+            Form2 tip;
+            ASSERT_TRUE(tip.Create(IDD_FORM2));
+            tip.SetDpi(dpi);
+            const int width = widgets::ScaleForDpi(Form2::kSize.cx, dpi);
+            const int height = widgets::ScaleForDpi(Form2::kSize.cy, dpi);
+            const double s = dpi / 96.0, cx = 240 * s, cy = 200 * s, radius = 70 * s;
+            for (const Band& band : kBands) {
+                SCOPED_TRACE(testing::Message() << "language " << language << ", " << dpi << " DPI, level "
+                                                << band.level);
+                tip.m_strPercent = std::to_wstring(band.level) + L"%";
+                tip.m_nLevel = band.level;
+                tip.m_nIconX = band.iconX;
+                tip.m_nIconY = band.iconY;
+                tip.m_bHidden = false;
+                ASSERT_TRUE(tip.Redraw(100));
+                int offDial = 0, wordRows = 0, captionRows = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const DWORD p = tip.Pixels()[y * width + x];
+                        const bool white = Alpha(p) == 255 && (p & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 &&
+                                           ((p >> 16) & 0xFF) > 240;
+                        // The icons have white in them: 90 x 90 at their place.
+                        const bool onIcon = x >= band.iconX * s && x < (band.iconX + 90) * s &&
+                                            y >= band.iconY * s && y < (band.iconY + 90) * s;
+                        if (!white || onIcon) continue;
+                        offDial += std::hypot(x + 0.5 - cx, y + 0.5 - cy) > radius;
+                        wordRows += y >= 205 * s && y < 230 * s;
+                        captionRows += y >= 235 * s && y < 250 * s;
+                    }
+                EXPECT_EQ(offDial, 0);
+                EXPECT_GT(wordRows, 20 * s);
+                EXPECT_GT(captionRows, 20 * s);
+            }
+            ::DestroyWindow(tip);
+        }
+    }
+    fw::SetResourceLanguage(0);
 }
 
 }  // namespace
