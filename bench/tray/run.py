@@ -6,7 +6,7 @@ and Wine prefix):
 1. start to panel visible: the real Lumivane.exe (statistics and update
    servers answering at once on 127.0.0.1) against a bare Win32 dialog exe
    started the same way, alternated, as the ratio of the medians
-   (target <= 1.2);
+   (target <= 1.1);
 2. wake-ups per minute while hidden and idle: the context switches of the
    program's threads over a quiet minute after it hid itself, next to the
    bare dialog's over the same span (target 0).
@@ -28,7 +28,7 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 from lumitest import app, display as displays, gamma, x11  # noqa: E402
 from lumitest.httpserver import HttpServer  # noqa: E402
 from lumitest.paths import lumivane_exe, win32_build  # noqa: E402
-from lumitest.poll import wait_until  # noqa: E402
+from lumitest.poll import WaitTimeout, wait_until  # noqa: E402
 from lumitest.wine import Wine  # noqa: E402
 
 PANEL_SIZE = (355, 109)
@@ -64,6 +64,23 @@ def stop(wine, process, screen, exe_name):
     wait_until(lambda: not x11.search(cls=f"^{exe_name}$", display=screen), 30,
                message=f"the windows of {exe_name} to go")
     time.sleep(1)
+
+
+def turn_away(exe_name, other_wid, screen):
+    """The X focus from the program's foreground window to another
+    program's, which hides the panel: Wine notices focus leaving only the
+    window it holds as the foreground, so each of the program's shown
+    windows is tried as that one in turn."""
+    for wid in x11.search(cls=f"^{exe_name}$", visible=True, display=screen):
+        x11.focus(wid, screen)
+        x11.focus(other_wid, screen)
+        try:
+            wait_until(lambda: not visible_window(exe_name, PANEL_SIZE, screen), 6,
+                       message="the panel to hide")
+            return
+        except WaitTimeout:
+            continue
+    raise WaitTimeout("the panel did not hide when another program took the focus")
 
 
 def switches(pid):
@@ -116,6 +133,10 @@ def main():
                     times.append(seconds)
                 stop(wine, process, screen, Path(exe).name)
 
+            a, b = statistics.median(ours), statistics.median(floor)
+            print(f"start to panel visible: Lumivane {a * 1000:.0f} ms, bare dialog {b * 1000:.0f} ms "
+                  f"(medians of {args.runs}), ratio {a / b:.2f} (target <= 1.1)", flush=True)
+
             # Hidden and idle: the program hides itself when another
             # program takes the foreground.
             gamma.reset_identity(screen)
@@ -128,12 +149,7 @@ def main():
             try:
                 other_wid = wait_until(lambda: x11.search(name="^xmessage$", visible=True, display=screen),
                                        20, message="xmessage")[0]
-                host = next(w for w in x11.search(cls=f"^{exe_dir.exe.name}$", visible=True, display=screen)
-                            if x11.geometry(w, screen)[2:] == (1, 1))
-                x11.focus(host, screen)
-                x11.focus(other_wid, screen)
-                wait_until(lambda: not visible_window(exe_dir.exe.name, PANEL_SIZE, screen), 20,
-                           message="the panel to hide")
+                turn_away(exe_dir.exe.name, other_wid, screen)
                 time.sleep(3)  # the last timer tick and the hide are over
                 hidden = wakeups_per_minute(process.pid, args.idle)
                 stop(wine, process, screen, exe_dir.exe.name)
@@ -149,9 +165,6 @@ def main():
         wine.shutdown()
         screen.stop()
 
-    a, b = statistics.median(ours), statistics.median(floor)
-    print(f"start to panel visible: Lumivane {a * 1000:.0f} ms, bare dialog {b * 1000:.0f} ms "
-          f"(medians of {args.runs}), ratio {a / b:.2f} (target <= 1.2)")
     print(f"wake-ups per minute, hidden and idle: Lumivane {hidden:.1f}, bare dialog {bare_idle:.1f} "
           f"(context switches of all threads over {args.idle:.0f} s; target 0)")
     print(f"  for comparison, Lumivane shown with its auto-hide timer running: {shown:.1f} per minute")

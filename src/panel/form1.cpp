@@ -90,10 +90,14 @@ BOOL Form1::OnInitDialog()
     PlaceAtBottomRight();
     m_btnHome.SetImageResource(IDR_PNG_LOGO);
     m_btnArticles.SetImageResource(IDR_PNG_ARTICLES);
+    return TRUE;
+}
+
+void Form1::Start()
+{
     StartScreenFilter();
     RegisterHotkeys();
     net::SendStartupEvents();
-    return TRUE;
 }
 
 // The knob goes to the level without any notification: the fade puts the

@@ -1,8 +1,8 @@
 // Form1, the control panel: a pill-shaped, always-on-top window at the
 // bottom-right of the screen with the logo button, the level slider and the
 // articles button. It owns the screen filter and its level state, which it
-// starts while it initialises (capture, ramp tables, the fade of the saved
-// level). Slider, keys, wheel, the hotkeys (Alt+PgUp/PgDn/End, from
+// starts when the host calls Start, once the panel is on screen (capture,
+// ramp tables, the fade of the saved level, the hotkeys, the usage events). Slider, keys, wheel, the hotkeys (Alt+PgUp/PgDn/End, from
 // anywhere), the night schedule's timer and the tray menu's pause become
 // events of the level state; the panel carries out what each event asks of
 // the knob, the tip (Form2), the profile and the timers, whoever sent it.
@@ -29,6 +29,10 @@ public:
     static constexpr UINT kTipHideMs = 800;
 
     Form1();
+
+    // The filter and the fade, the hotkeys and the start-up usage events.
+    // Before it, the level state ignores every event.
+    void Start();
 
     // The filter the host and the watchers send their events to.
     CScreenFilter& Filter() { return m_filter; }

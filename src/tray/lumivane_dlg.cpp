@@ -59,10 +59,16 @@ void CLumivaneDlg::DoDataExchange()
 BOOL CLumivaneDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
+    // The panel first, painted; the host itself is shown only after this
+    // returns, and everything else comes once the panel is on screen.
+    m_pForm1 = new Form1;
+    m_pForm1->Create(IDD_FORM1);
+    ::ShowWindow(*m_pForm1, SW_SHOWNORMAL);
+    ::RedrawWindow(*m_pForm1, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+
     AddAboutItem();
     ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    ApplyAutoStart();
     m_menuTray.reset(fw::LoadLocalizedMenu(IDR_MENU_TRAY));
     m_uExitRequest = ::RegisterWindowMessageW(kExitMessageName);
 
@@ -70,21 +76,31 @@ BOOL CLumivaneDlg::OnInitDialog()
     const LONG exStyle = ::GetWindowLongW(hwnd(), GWL_EXSTYLE);
     ::SetWindowLongW(hwnd(), GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
 
-    CreatePanelWindows();
-    AddTrayIcon();
-    WatchDisplays();
     ShapeAsPopup();
-
     const std::string shown = settings::ReadConfString(settings::kMshow);
     if (shown == kDismissed) m_nPopupDismissed = 1;
     else if (shown == kNotDismissed) m_nPopupDismissed = 0;
 
     // Out of sight while keeping its visible state.
     ::MoveWindow(hwnd(), 0, 0, 0, 0, TRUE);
-    ::ShowWindow(*m_pForm1, SW_SHOWNORMAL);
+    ::PostMessageW(hwnd(), WM_PANEL_SHOWN, 0, 0);
+    return TRUE;
+}
+
+// Posted after the panel's first paint, so that its window reaches the
+// screen before this runs: the tip, the filter with its fade, the tray icon,
+// the watchers and the network come after it.
+void CLumivaneDlg::OnPanelShown()
+{
+    m_pForm2 = new Form2;
+    m_pForm2->Create(IDD_FORM2);
+    g_pForm2 = m_pForm2;
+    m_pForm1->Start();
+    AddTrayIcon();
+    WatchDisplays();
+    ApplyAutoStart();
     ::SetTimer(hwnd(), kTimerAutoHide, kAutoHideMs, nullptr);
     StartUpdateCheck();
-    return TRUE;
 }
 
 void CLumivaneDlg::AddAboutItem()
@@ -103,16 +119,6 @@ void CLumivaneDlg::ApplyAutoStart()
     m_bAutoStart = tray::AutoStartWanted();
     if (m_bAutoStart) tray::EnableAutoStart();
     else tray::DisableAutoStart();
-}
-
-// Both windows live until the process ends; their owner is this host.
-void CLumivaneDlg::CreatePanelWindows()
-{
-    m_pForm1 = new Form1;
-    m_pForm1->Create(IDD_FORM1);
-    m_pForm2 = new Form2;
-    m_pForm2->Create(IDD_FORM2);
-    g_pForm2 = m_pForm2;
 }
 
 void CLumivaneDlg::AddTrayIcon()
@@ -248,6 +254,7 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp));
     case WM_NCHITTEST:      return widgets::BodyAsCaption(fw::Dialog::WindowProc(msg, wp, lp));
     case WM_RAMP_REFUSED:   ShowRefusedBalloon(static_cast<int>(wp)); return 0;
+    case WM_PANEL_SHOWN:    OnPanelShown(); return 0;
     case WM_QUERYENDSESSION: Level().SessionEnding(); return TRUE;
     case WM_ENDSESSION:     OnEndSession(wp != FALSE); return 0;
     case WM_DESTROY:

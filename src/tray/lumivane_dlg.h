@@ -24,6 +24,8 @@ class Form2;
 
 // The tray icon's callback message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 101;
+// Posted to the host by its own start once the panel is painted.
+constexpr UINT WM_PANEL_SHOWN = WM_USER + 103;
 
 class CLumivaneDlg : public fw::Dialog {
 public:
@@ -47,7 +49,7 @@ protected:
 private:
     void AddAboutItem();
     void ApplyAutoStart();
-    void CreatePanelWindows();
+    void OnPanelShown();
     void AddTrayIcon();
     void ShapeAsPopup();
     void LayOutPopup();

@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(form2->Create(IDD_FORM2));
         g_pForm2 = form2.get();
         ::ShowWindow(*form1, SW_SHOWNORMAL);
+        form1->Start();  // as the host does once the panel is shown
         Pump();
     }
 
