@@ -127,11 +127,11 @@ def net_rows(env):
     silent = number(r"statistics server blackholed:\s+([\d.]+)", out, "bench/net")
     answering = f"{fast:.2f} s (server answers)"
     return [
-        Row("offline start to panel: server refused", f"{refused:.2f} s", answering, refused / fast,
-            "<= 1.2", at_most(refused / fast, 1.2)),
-        Row("offline start to panel: server blackholed", f"{silent:.2f} s", answering, silent / fast,
+        Row("start-up usage events' thread: server refused", f"{refused:.2f} s", answering, refused / fast,
+            "<= 1.2", at_most(refused / fast, 1.2), "a thread of its own: the start does not wait for it"),
+        Row("start-up usage events' thread: server blackholed", f"{silent:.2f} s", answering, silent / fast,
             f"<= answering + {OFFLINE_BUDGET_S} s", silent - fast <= OFFLINE_BUDGET_S,
-            "the requests' time-outs bound the wait"),
+            "the requests' time-outs bound the thread's wait"),
     ]
 
 

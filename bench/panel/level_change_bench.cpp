@@ -111,6 +111,7 @@ int main()
     form2->Create(IDD_FORM2);
     g_pForm2 = form2;
     ::ShowWindow(*form1, SW_SHOWNORMAL);
+    form1->Start();  // as the host does once the panel is shown
     CLevelState& state = form1->Filter().State();
     if (state.Displays().empty()) {
         std::fprintf(stderr, "level_change_bench: the display has no gamma ramp\n");
@@ -123,6 +124,7 @@ int main()
     }
 
     fw::ScreenDC screen;
+    const auto panelObserver = state.Observer();
     ::SendMessageW(*form1, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     Pump();
     ReadySurface ready(form2->Pixels());
@@ -145,7 +147,13 @@ int main()
              form2->m_bHidden = false;
              form2->Redraw(100);
          }, {}},
-        {"  ramp write (level state)", [&](int i) { state.HandLevel(panel::LevelFromAngle(AngleAt(i)), false); }, {}},
+        // The level state's decision and its writes alone: without the
+        // panel listening, which would redraw the tip too.
+        {"  ramp write (level state)", [&](int i) {
+             state.SetObserver(nullptr);
+             state.HandLevel(panel::LevelFromAngle(AngleAt(i)), false);
+             state.SetObserver(panelObserver);
+         }, {}},
         {"floor: bare UpdateLayeredWindow", [&](int) {
              RECT r{};
              ::GetWindowRect(tip, &r);

@@ -111,6 +111,7 @@ public:
 
     // Called with the effects of every event, after the state wrote ramps.
     void SetObserver(std::function<void(const LevelEffects&)> observer) { m_observer = std::move(observer); }
+    const std::function<void(const LevelEffects&)>& Observer() const { return m_observer; }
 
 private:
     // Events count from Start() to Exit().
