@@ -11,7 +11,8 @@ and Wine prefix):
    program's threads over a quiet minute after it hid itself, next to the
    bare dialog's over the same span (target 0).
 
-Needs scripts/build (the exe, bench/tray/bare_dialog.exe) and root for Xorg.
+Needs scripts/build (the exe, bench/tray/bare_dialog.exe, the native
+bench/tray/map_watch) and root for Xorg.
 Usage: bench/tray/run.py [--runs N] [--idle SECONDS]
 """
 import argparse
@@ -27,11 +28,15 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from lumitest import app, display as displays, gamma, x11  # noqa: E402
 from lumitest.httpserver import HttpServer  # noqa: E402
-from lumitest.paths import lumivane_exe, win32_build  # noqa: E402
+from lumitest.paths import lumivane_exe, native_build, win32_build  # noqa: E402
 from lumitest.poll import WaitTimeout, wait_until  # noqa: E402
 from lumitest.wine import Wine  # noqa: E402
 
 PANEL_SIZE = (355, 109)
+
+
+def map_watch():
+    return native_build() / "bench" / "tray" / "map_watch"
 
 
 def visible_window(exe_name, size, screen):
@@ -45,13 +50,26 @@ def visible_window(exe_name, size, screen):
 
 
 def time_to_window(wine, exe, size, screen):
-    """Seconds from starting exe to its window of that size being shown;
-    the process is left running and returned."""
-    start = time.monotonic()
-    process = wine.start([exe], cwd=Path(exe).parent)
-    wait_until(lambda: visible_window(Path(exe).name, size, screen), 60, interval=0.01,
-               message=f"a {size} window of {Path(exe).name}")
-    return time.monotonic() - start, process
+    """Seconds from starting exe to its window of that size being shown
+    (None: any size above 1 x 1, the size of Wine's hidden helper windows);
+    the process is left running and returned. A watcher on the X display is
+    told of the window as it appears, so nothing polls while the program
+    starts."""
+    width, height = size or (0, 0)
+    watcher = subprocess.Popen([str(map_watch()), Path(exe).name, str(width), str(height)],
+                               env={"DISPLAY": screen.name}, stdout=subprocess.PIPE, text=True)
+    try:
+        if watcher.stdout.readline().strip() != "watching":
+            sys.exit("map_watch could not watch the display")
+        start = time.monotonic()
+        process = wine.start([exe], cwd=Path(exe).parent)
+        shown, _ = watcher.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"no {size} window of {Path(exe).name} within a minute")
+    finally:
+        watcher.kill()
+        watcher.wait()
+    return float(shown) - start, process
 
 
 def stop(wine, process, screen, exe_name):
@@ -105,7 +123,7 @@ def main():
     parser.add_argument("--idle", type=float, default=60.0, help="seconds of the quiet span")
     args = parser.parse_args()
     bare = win32_build() / "bench" / "tray" / "bare_dialog.exe"
-    for needed in (lumivane_exe(), bare):
+    for needed in (lumivane_exe(), bare, map_watch()):
         if not needed.exists():
             sys.exit(f"{needed} is missing: run scripts/build")
 
