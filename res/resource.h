@@ -35,11 +35,11 @@
 #define IDB_CHANNEL_ACTIVE      162
 #define IDB_THUMB_NORMAL        163
 #define IDB_THUMB_ACTIVE        164
+#define IDB_LOGO                142
+#define IDB_ARTICLES            143
 
 // "PNG" resources
 #define IDR_PNG_CLOSE           137
-#define IDR_PNG_LOGO            142
-#define IDR_PNG_ARTICLES        143
 #define IDR_PNG_DIAL            149
 #define IDR_PNG_DAY             150
 #define IDR_PNG_DUSK            151

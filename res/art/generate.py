@@ -3,7 +3,7 @@
 
     /usr/bin/python3 res/art/generate.py [--out DIR]
 
-Writes bitmaps/*.bmp, png/*.png and lumivane.ico under res/ (or under DIR),
+Writes bitmaps/*.bmp (the button pictures among them with alpha), png/*.png and lumivane.ico under res/ (or under DIR),
 and every bitmap and picture again at 200 % as compressed PNG in png2x/
 (for displays above 96 DPI: the program scales them down, never up).
 The output depends only on these scripts and Pillow (Debian's python3-pil);
@@ -37,10 +37,15 @@ BITMAPS = {
     "thumb_active.bmp": lambda: bitmaps.thumb(active=True),
 }
 
+# The panel's button pictures, shown at start: 32-bit bitmaps whose fourth
+# byte is alpha, so that the start needs no PNG decoder for them.
+ALPHA_BITMAPS = {
+    "logo.bmp": lambda: pictures.logo(60),
+    "articles.bmp": pictures.articles,
+}
+
 PNGS = {
     "close.png": pictures.close_glyph,
-    "logo.png": lambda: pictures.logo(60),
-    "articles.png": pictures.articles,
     "dial.png": pictures.dial,
     "day.png": pictures.sun,
     "dusk.png": pictures.dusk,
@@ -72,7 +77,7 @@ def main():
     parser.add_argument("--out", default=RES_DIR, help="folder to write into (default: res/)")
     out = parser.parse_args().out
 
-    for name, draw in BITMAPS.items():
+    for name, draw in {**BITMAPS, **ALPHA_BITMAPS}.items():
         buf = io.BytesIO()
         draw().save(buf, "BMP")
         write(os.path.join(out, "bitmaps", name), buf.getvalue())
@@ -81,7 +86,7 @@ def main():
         draw().save(buf, "PNG")
         write(os.path.join(out, "png", name), buf.getvalue())
     with drawing.output_scale(2):
-        drawings = {**{os.path.splitext(n)[0] + ".png": d for n, d in BITMAPS.items()}, **PNGS}
+        drawings = {**{os.path.splitext(n)[0] + ".png": d for n, d in {**BITMAPS, **ALPHA_BITMAPS}.items()}, **PNGS}
         for name, draw in drawings.items():
             buf = io.BytesIO()
             draw().save(buf, "PNG", optimize=True)

@@ -88,8 +88,8 @@ BOOL Form1::OnInitDialog()
     m_nDpi = widgets::DpiOfWindow(hwnd());
     LayOut();
     PlaceAtBottomRight();
-    m_btnHome.SetImageResource(IDR_PNG_LOGO);
-    m_btnArticles.SetImageResource(IDR_PNG_ARTICLES);
+    m_btnHome.SetImageResource(IDB_LOGO);
+    m_btnArticles.SetImageResource(IDB_ARTICLES);
     return TRUE;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "framework/gdi.h"
+
 namespace widgets {
 namespace {
 
@@ -41,6 +43,7 @@ void CGdiPlusBitmapResource::Clear()
 BOOL CGdiPlusBitmapResource::LoadFromResource(UINT id)
 {
     Clear();
+    if (::FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_BITMAP)) return LoadFromAlphaBitmap(id);
     HRSRC resource = ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), kPngType);
     if (!resource) return FALSE;
     const DWORD size = ::SizeofResource(nullptr, resource);
@@ -65,6 +68,35 @@ BOOL CGdiPlusBitmapResource::LoadFromResource(UINT id)
     }
     m_buffer = std::move(buffer);
     m_lock = std::move(lock);
+    return TRUE;
+}
+
+// The rows are copied as they are: GDI+ gets the very pixels a PNG of the
+// picture decodes to, with no decoder to load.
+BOOL CGdiPlusBitmapResource::LoadFromAlphaBitmap(UINT id)
+{
+    fw::Bitmap dib(static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    DIBSECTION section{};
+    if (!dib || ::GetObjectW(dib, sizeof section, &section) != sizeof section || section.dsBm.bmBitsPixel != 32 ||
+        !section.dsBm.bmBits)
+        return FALSE;
+    const int width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData target{};
+    if (bitmap->GetLastStatus() != Gdiplus::Ok ||
+        bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &target) != Gdiplus::Ok)
+        return FALSE;
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    const auto* rows = static_cast<const BYTE*>(section.dsBm.bmBits);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = rows + static_cast<size_t>(bottomUp ? height - 1 - y : y) * section.dsBm.bmWidthBytes;
+        std::memcpy(static_cast<BYTE*>(target.Scan0) + static_cast<ptrdiff_t>(y) * target.Stride, row,
+                    static_cast<size_t>(width) * 4);
+    }
+    bitmap->UnlockBits(&target);
+    m_pBitmap = std::move(bitmap);
     return TRUE;
 }
 

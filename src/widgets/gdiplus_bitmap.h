@@ -23,23 +23,28 @@ protected:
     std::unique_ptr<Gdiplus::Bitmap> m_pBitmap;
 };
 
-// A bitmap decoded from a "PNG" resource. GDI+ may read the encoded bytes
-// at any time, so they are kept in a locked global block that is released
-// only after the bitmap.
+// A bitmap decoded from a "PNG" resource, or copied from a 32-bit bitmap
+// resource whose fourth byte is alpha (the pictures shown at start, which
+// then need no decoder). GDI+ may read a PNG's encoded bytes at any time, so
+// they are kept in a locked global block that is released only after the
+// bitmap.
 class CGdiPlusBitmapResource : public CGdiPlusBitmap {
 public:
     CGdiPlusBitmapResource() = default;
     ~CGdiPlusBitmapResource() override;
 
-    // Replaces what the holder had with PNG resource `id` of the program.
-    // FALSE leaves the holder empty: missing or empty resource, no memory,
-    // no stream, or bytes that do not decode.
+    // Replaces what the holder had with bitmap or PNG resource `id` of the
+    // program. FALSE leaves the holder empty: missing or empty resource, a
+    // bitmap of fewer than 32 bits, no memory, no stream, or bytes that do
+    // not decode.
     BOOL LoadFromResource(UINT id);
     void Clear();
 
     HGLOBAL Buffer() const { return m_buffer; }
 
 private:
+    BOOL LoadFromAlphaBitmap(UINT id);
+
     fw::GlobalMemory m_buffer;
     std::unique_ptr<fw::GlobalLockGuard> m_lock;  // held while the bitmap exists
 };

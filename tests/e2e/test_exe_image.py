@@ -146,8 +146,8 @@ def test_carries_the_program_resources(image):
         RT_DIALOG: {100, 102, 138, 147},
         RT_MENU: {153},
         RT_STRING: {101 // 16 + 1},
-        RT_BITMAP: {129, 131, 140, 141, 161, 162, 163, 164},
-        "PNG": {137, 142, 143, 149, 150, 151, 152,
+        RT_BITMAP: {129, 131, 140, 141, 142, 143, 161, 162, 163, 164},
+        "PNG": {137, 149, 150, 151, 152,
                 # every bitmap and picture again at 200 %: its id + 1000
                 1129, 1131, 1137, 1140, 1141, 1142, 1143, 1149, 1150, 1151, 1152, 1161, 1162, 1163, 1164},
     }
@@ -162,8 +162,12 @@ def test_committed_pictures_are_what_the_generator_draws(tmp_path):
     subprocess.run([sys.executable, str(REPO / "res" / "art" / "generate.py"), "--out", str(tmp_path)],
                    check=True, stdout=subprocess.DEVNULL)
     drawn = sorted(p.relative_to(tmp_path) for p in tmp_path.rglob("*") if p.is_file())
-    assert len(drawn) == 31  # 8 bitmaps, 7 pictures, the icon; the 15 again at 200 %
+    assert len(drawn) == 31  # 10 bitmaps (2 of them with alpha), 5 pictures, the icon; the 15 again at 200 %
     for rel in drawn:
+        if rel.suffix == ".bmp":  # Pillow reads no alpha from a bitmap: its bytes, then
+            assert (tmp_path / rel).read_bytes() == (REPO / "res" / rel).read_bytes(), \
+                f"res/{rel} is stale: run res/art/generate.py"
+            continue
         with Image.open(tmp_path / rel) as new, Image.open(REPO / "res" / rel) as old:
             assert (new.size, new.mode) == (old.size, old.mode), rel
             assert new.tobytes() == old.tobytes(), f"res/{rel} is stale: run res/art/generate.py"

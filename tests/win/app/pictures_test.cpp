@@ -3,12 +3,12 @@
 // the application icon.
 #include <windows.h>
 #include <gdiplus.h>
-#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
 #include "resource.h"
 #include "resource_reader.h"
+#include "widgets/gdiplus_bitmap.h"
 
 using namespace restest;
 
@@ -176,18 +176,16 @@ protected:
     }
     static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
 
-    // Decodes "PNG" resource id with GDI+, as the widgets do.
+    // Loads picture resource id as the widgets do: a PNG decoded with GDI+,
+    // or a 32-bit bitmap whose fourth byte is alpha.
     static std::unique_ptr<Gdiplus::Bitmap> Decode(int id)
     {
-        std::string bytes = ResourceBytes(L"PNG", MAKEINTRESOURCEW(id));
-        if (bytes.empty()) return nullptr;
-        IStream* stream = ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
-                                              static_cast<UINT>(bytes.size()));
-        if (!stream) return nullptr;
-        std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
-        stream->Release();  // the bitmap keeps its own reference
-        if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) bitmap.reset();
-        return bitmap;
+        widgets::CGdiPlusBitmapResource picture;
+        if (!picture.LoadFromResource(id)) return nullptr;
+        Gdiplus::Bitmap* loaded = picture.Get();
+        return std::unique_ptr<Gdiplus::Bitmap>(loaded->Clone(0, 0, static_cast<INT>(loaded->GetWidth()),
+                                                              static_cast<INT>(loaded->GetHeight()),
+                                                              loaded->GetPixelFormat()));
     }
 
     static Gdiplus::Color Pixel(Gdiplus::Bitmap& b, int x, int y)
@@ -210,7 +208,7 @@ struct PngCase {
 TEST_F(Pngs, DecodeToTheirSizeWithAlpha)
 {
     constexpr PngCase kPngs[] = {
-        {IDR_PNG_CLOSE, 40, true}, {IDR_PNG_LOGO, 60, true},  {IDR_PNG_ARTICLES, 60, true},
+        {IDR_PNG_CLOSE, 40, true}, {IDB_LOGO, 60, true},  {IDB_ARTICLES, 60, true},
         {IDR_PNG_DIAL, 200, true}, {IDR_PNG_DAY, 100, true},  {IDR_PNG_DUSK, 100, true},
         {IDR_PNG_NIGHT, 100, true},
     };
@@ -245,7 +243,7 @@ TEST_F(Pngs, EveryPictureHasItsTwiceAsLargeForm)
         EXPECT_NEAR(centre.GetG(), GetGValue(want), 8);
         EXPECT_NEAR(centre.GetB(), GetBValue(want), 8);
     }
-    for (int id : {IDR_PNG_CLOSE, IDR_PNG_LOGO, IDR_PNG_ARTICLES, IDR_PNG_DIAL, IDR_PNG_DAY, IDR_PNG_DUSK,
+    for (int id : {IDR_PNG_CLOSE, IDB_LOGO, IDB_ARTICLES, IDR_PNG_DIAL, IDR_PNG_DAY, IDR_PNG_DUSK,
                    IDR_PNG_NIGHT}) {
         SCOPED_TRACE(id);
         auto small = Decode(id);
@@ -272,7 +270,7 @@ TEST_F(Pngs, PicturesHaveTheirColours)
     EXPECT_LE(std::abs(x.GetR() - x.GetB()), 12) << "light grey";
     EXPECT_EQ(Pixel(*close, 20, 8).GetA(), 0) << "thin strokes on transparent ground";
 
-    auto articles = Decode(IDR_PNG_ARTICLES);
+    auto articles = Decode(IDB_ARTICLES);
     ASSERT_TRUE(articles);
     Gdiplus::Color rim = Pixel(*articles, 30, 2);
     EXPECT_GT(rim.GetA(), 150);

@@ -214,7 +214,7 @@ TEST(Resources, AllInSimplifiedChinese)
     const Case kCases[] = {
         {RT_GROUP_ICON, IDR_MAINFRAME}, {RT_MENU, IDR_MENU_TRAY},
         {RT_STRING, IDS_ABOUTBOX / 16 + 1}, {RT_VERSION, VS_VERSION_INFO},
-        {RT_BITMAP, IDB_PANEL_MASK}, {L"PNG", IDR_PNG_LOGO},
+        {RT_BITMAP, IDB_PANEL_MASK}, {RT_BITMAP, IDB_LOGO}, {L"PNG", IDR_PNG_DIAL},
     };
     for (const auto& c : kCases)
         EXPECT_TRUE(::FindResourceExW(Module(), c.type, MAKEINTRESOURCEW(c.id), kChineseSimplified)) << c.id;

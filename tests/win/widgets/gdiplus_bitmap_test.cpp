@@ -33,7 +33,7 @@ TEST(CGdiPlusBitmapResource, FailedLoadsLeaveTheHolderEmpty)
     struct Case { const char* name; UINT id; };
     constexpr Case kCases[] = {
         {"no resource of that id", IDR_TEST_MISSING},
-        {"a bitmap, not a PNG resource", IDB_CHANNEL_NORMAL},
+        {"a bitmap of 24 bits: no alpha", IDB_CHANNEL_NORMAL},
         {"empty resource", IDR_TEST_EMPTY},
         {"bytes that are no picture", IDR_TEST_NOT_IMAGE},
     };
@@ -76,6 +76,27 @@ TEST(CGdiPlusBitmapResource, LoadDecodesThePictureAndKeepsItsBytesLocked)
     }
 }
 
+// The pictures shown at start come as 32-bit bitmaps whose fourth byte is
+// alpha: every pixel, row order and alpha included, as the PNG decodes.
+TEST(CGdiPlusBitmapResource, AnAlphaBitmapGivesThePixelsOfItsPng)
+{
+    CGdiPlusBitmapResource png, bitmap;
+    ASSERT_TRUE(png.LoadFromResource(IDR_TEST_PICTURE));
+    ASSERT_TRUE(bitmap.LoadFromResource(IDB_TEST_PICTURE));
+    EXPECT_EQ(bitmap.Buffer(), nullptr) << "nothing encoded to keep";
+    ASSERT_EQ(bitmap.Get()->GetWidth(), png.Get()->GetWidth());
+    ASSERT_EQ(bitmap.Get()->GetHeight(), png.Get()->GetHeight());
+    EXPECT_TRUE(Gdiplus::IsAlphaPixelFormat(bitmap.Get()->GetPixelFormat()));
+    for (INT y = 0; y < static_cast<INT>(png.Get()->GetHeight()); ++y) {
+        for (INT x = 0; x < static_cast<INT>(png.Get()->GetWidth()); ++x) {
+            Gdiplus::Color want, got;
+            png.Get()->GetPixel(x, y, &want);
+            bitmap.Get()->GetPixel(x, y, &got);
+            ASSERT_EQ(got.GetA() ? got.GetValue() : 0u, want.GetA() ? want.GetValue() : 0u) << x << "," << y;
+        }
+    }
+}
+
 TEST(CGdiPlusBitmapResource, SecondLoadReleasesTheFirst)
 {
     CGdiPlusBitmapResource holder;
@@ -107,7 +128,7 @@ TEST(CGdiPlusBitmapResource, ClearReleasesBitmapAndBuffer)
 TEST(CGdiPlusBitmapResource, ProgramPicturesLoad)
 {
     struct Case { UINT id; UINT size; };
-    constexpr Case kCases[] = {{IDR_PNG_CLOSE, 40}, {IDR_PNG_LOGO, 60}, {IDR_PNG_ARTICLES, 60}};
+    constexpr Case kCases[] = {{IDR_PNG_CLOSE, 40}, {IDB_LOGO, 60}, {IDB_ARTICLES, 60}};
     for (auto [id, size] : kCases) {
         CGdiPlusBitmapResource holder;
         ASSERT_TRUE(holder.LoadFromResource(id)) << id;

@@ -49,8 +49,8 @@ TEST(WidgetsScreenshot, SliderAndLogoButtonNormalAndHover)
     host.background = kPanelBlue;
     Place(host.home, kNormalButton);
     Place(host.articles, kHoverButton);
-    host.home.SetImageResource(IDR_PNG_LOGO);
-    host.articles.SetImageResource(IDR_PNG_LOGO);
+    host.home.SetImageResource(IDB_LOGO);
+    host.articles.SetImageResource(IDB_LOGO);
     ::SetWindowPos(host.slider, nullptr, kSlider.x, kSlider.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     host.slider.SetChannelBitmaps(IDB_CHANNEL_NORMAL, IDB_CHANNEL_ACTIVE);
     host.slider.SetThumbBitmaps(IDB_THUMB_NORMAL, IDB_THUMB_ACTIVE);

@@ -9,5 +9,6 @@
 
 #define IDB_TEST_SKIN       4010
 #define IDB_TEST_MISSING    4098
+#define IDB_TEST_PICTURE    4011
 
 #define IDD_TEST_HOST       4100

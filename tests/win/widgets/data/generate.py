@@ -22,15 +22,17 @@ def png(width, height, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
-def bmp(width, height, pixel):
-    """A bottom-up 24-bit BMP; pixel(x, y) gives (r, g, b)."""
-    stride = (width * 3 + 3) & ~3
+def bmp(width, height, pixel, bits=24):
+    """A bottom-up BMP; pixel(x, y) gives (r, g, b), or (r, g, b, a) at 32
+    bits, where the fourth byte is alpha."""
+    size = bits // 8
+    stride = (width * size + 3) & ~3
     rows = []
     for y in reversed(range(height)):
-        row = b"".join(bytes(reversed(pixel(x, y))) for x in range(width))
+        row = b"".join(bytes(pixel(x, y)[2::-1] + pixel(x, y)[3:]) for x in range(width))
         rows.append(row + b"\0" * (stride - len(row)))
     data = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, 0, 0)
     return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(data), 0, 0, 14 + len(info)) + info + data
 
 
@@ -57,6 +59,7 @@ def main():
     outputs = {
         "picture.png": png(24, 24, picture),
         "small.png": png(8, 6, small),
+        "picture.bmp": bmp(24, 24, picture, bits=32),
         "skin.bmp": bmp(64, 48, skin),
         "not_image.bin": b"These bytes are text, not a picture of any kind.\n",
         "empty.bin": b"",
