@@ -32,7 +32,7 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from lumitest import display as displays  # noqa: E402
 from lumitest.httpserver import HttpServer  # noqa: E402
-from lumitest.paths import lumivane_exe, win32_build  # noqa: E402
+from lumitest.paths import lumivane_exe, native_build, win32_build  # noqa: E402
 from lumitest.wine import Wine  # noqa: E402
 
 
@@ -248,7 +248,8 @@ def main():
     parser.add_argument("--changes", type=int, default=1000, help="level changes per memory round")
     parser.add_argument("--out", type=Path, default=REPO / "build" / "bench-report.md")
     args = parser.parse_args()
-    for needed in (lumivane_exe(), memory_bench.probe_exe(), win32_build() / "bench/tray/bare_dialog.exe"):
+    for needed in (lumivane_exe(), memory_bench.probe_exe(), win32_build() / "bench/tray/bare_dialog.exe",
+                   native_build() / "bench/tray/map_watch"):
         if not needed.exists():
             sys.exit(f"{needed} is missing: run scripts/build")
 

@@ -117,6 +117,12 @@ def wakeups_per_minute(pid, seconds):
     return (switches(pid) - before) * 60.0 / seconds
 
 
+def spread(seconds):
+    """The first to the third quartile, in milliseconds."""
+    q1, _, q3 = statistics.quantiles(seconds, n=4)
+    return f"{q1 * 1000:.0f}-{q3 * 1000:.0f} ms"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=5)
@@ -153,7 +159,8 @@ def main():
 
             a, b = statistics.median(ours), statistics.median(floor)
             print(f"start to panel visible: Lumivane {a * 1000:.0f} ms, bare dialog {b * 1000:.0f} ms "
-                  f"(medians of {args.runs}), ratio {a / b:.2f} (target <= 1.1)", flush=True)
+                  f"(medians of {args.runs}), ratio {a / b:.2f} (target <= 1.1)")
+            print(f"  the middle half of the starts: Lumivane {spread(ours)}, bare dialog {spread(floor)}", flush=True)
 
             # Hidden and idle: the program hides itself when another
             # program takes the foreground.
