@@ -20,10 +20,33 @@ namespace {
 constexpr int kStrictDepth = 500;
 const char* const kMembers[] = {"newVersion", "newVersionDesc", "newVersionUrl"};
 
+// JsonCpp's strict reader takes a value with a leading '+' ("+12"), which
+// JSON has no room for and the program's reader refuses: such a document is
+// not well-formed JSON.
+bool HasPlusSignedValue(const std::string& document)
+{
+    bool inString = false, escaped = false;
+    char previous = '\0';  // the last byte outside strings and white space
+    for (const char c : document) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (c == '+' && (previous == '\0' || previous == ':' || previous == ',' || previous == '[')) return true;
+        inString = c == '"';
+        previous = c;
+    }
+    return false;
+}
+
 // A second reading of the document with JsonCpp's strict settings: nothing
 // unless it is well-formed JSON by the letter.
 std::optional<Json::Value> StrictParse(const std::string& document)
 {
+    if (HasPlusSignedValue(document)) return std::nullopt;
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     builder.settings_["strictRoot"] = false;
