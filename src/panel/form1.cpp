@@ -8,7 +8,6 @@
 
 #include "filter/filter_options.h"
 #include "framework/app.h"
-#include "net/startup_statistics.h"
 #include "net/web_pages.h"
 #include "panel/form2.h"
 #include "panel/level_mapping.h"
@@ -97,7 +96,6 @@ void Form1::Start()
 {
     StartScreenFilter();
     RegisterHotkeys();
-    net::SendStartupEvents();
 }
 
 // The knob goes to the level without any notification: the fade puts the

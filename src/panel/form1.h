@@ -30,7 +30,7 @@ public:
 
     Form1();
 
-    // The filter and the fade, the hotkeys and the start-up usage events.
+    // The filter and the fade, and the hotkeys.
     // Before it, the level state ignores every event.
     void Start();
 

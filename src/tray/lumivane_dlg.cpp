@@ -10,6 +10,7 @@
 #include "filter/filter_options.h"
 #include "framework/app.h"
 #include "framework/resource_language.h"
+#include "net/startup_statistics.h"
 #include "net/update_check.h"
 #include "net/web_pages.h"
 #include "panel/form1.h"
@@ -88,10 +89,15 @@ BOOL CLumivaneDlg::OnInitDialog()
 }
 
 // Posted after the panel's first paint, so that its window reaches the
-// screen before this runs: the tip, the filter with its fade, the tray icon,
-// the watchers and the network come after it.
+// screen before this runs: the network, the tip, the filter with its fade,
+// the tray icon and the watchers come after it. The usage events and the
+// update check start first, each on a thread of its own, so that nothing
+// else of the start delays them; once the tip's window is shown, both have
+// begun.
 void CLumivaneDlg::OnPanelShown()
 {
+    net::SendStartupEvents();
+    StartUpdateCheck();
     m_pForm2 = new Form2;
     m_pForm2->Create(IDD_FORM2);
     g_pForm2 = m_pForm2;
@@ -100,7 +106,6 @@ void CLumivaneDlg::OnPanelShown()
     WatchDisplays();
     ApplyAutoStart();
     ::SetTimer(hwnd(), kTimerAutoHide, kAutoHideMs, nullptr);
-    StartUpdateCheck();
 }
 
 void CLumivaneDlg::AddAboutItem()
@@ -183,8 +188,8 @@ void CLumivaneDlg::WatchDisplays()
         m_fullScreenWatch.Start(hwnd(), filter);
 }
 
-// The update check runs on a thread of its own, started as the last step;
-// it shares nothing with this thread and nobody waits for it.
+// The update check runs on a thread of its own; it shares nothing with this
+// thread and nobody waits for it.
 void CLumivaneDlg::StartUpdateCheck()
 {
     net::StartUpdateCheck();

@@ -194,8 +194,11 @@ def test_ok_cancel_and_close_on_the_popup_only_hide_it(lumivane, exe_dir, http_s
     tray.click_icon(display)
     program.wait_shown(POPUP_SIZE)
     popup = program.popup()
-    x11.key(next(w for w in lumivane.last.windows(visible=True)
-                 if x11.geometry(w, display) == popup.rect), keys, display=display)
+    # Wine moves the X window after Windows reports the new place.
+    popup_window = wait_until(lambda: next((w for w in lumivane.last.windows(visible=True)
+                                            if x11.geometry(w, display) == popup.rect), None),
+                              10, message="the popup's X window at its place")
+    x11.key(popup_window, keys, display=display)
     program.wait_shown(POPUP_SIZE, shown=False)
     assert lumivane.running()
     assert "mshow" not in exe_dir.read_conf()

@@ -15,6 +15,7 @@ START_BUDGET = 2 * 3 * 3 + 10
 # The names the program gives its worker threads.
 UPDATE_THREAD = "update check"
 STAT_THREAD = "usage events"
+WS_EX_LAYERED = 0x00080000
 # A silent update server holds the check for its time-outs (3 s each), and a
 # box the check shows stays until it is answered.
 UPDATE_CHECK_BUDGET = 3 * 3 + 10
@@ -50,6 +51,12 @@ def panel(lumivane, visible=True):
     return found[0] if found else None
 
 
+def tip(lumivane):
+    """The tip's window, the program's one layered window, once shown."""
+    snap = windows.snapshot(lumivane.wine, lumivane.exe_dir.exe.name)
+    return next((w for w in snap.windows if w.visible and w.exstyle & WS_EX_LAYERED), None)
+
+
 def start(lumivane, timeout=START_BUDGET):
     """Starts the program as its folder stands and waits for the panel: the
     start neither crashed nor hung."""
@@ -60,20 +67,24 @@ def start(lumivane, timeout=START_BUDGET):
     return process
 
 
+def network_started(lumivane, timeout=START_BUDGET):
+    """Waits until the start has begun its network work: the usage events and
+    the update check start on threads of their own right before the tip's
+    window is made, which shows itself (fully transparent) at once."""
+    wait_until(lambda: tip(lumivane), timeout, interval=0.05, message="the tip's window")
+
+
 def update_check_over(lumivane, timeout=UPDATE_CHECK_BUDGET):
     """Waits until the update check has run to its end, so that no offer can
-    come any more (the offer box belongs to the check's thread). The check is
-    the start's last step, right after the panel is shown: once the panel is
-    seen and the GUI thread has answered a message sent after that, the check
-    has started."""
-    assert panel(lumivane), "the panel is not shown yet"
-    assert tray.send(lumivane.wine, lumivane.exe_dir.exe.name, WM_NULL) >= 1, "no window answers"
+    come any more (the offer box belongs to the check's thread)."""
+    network_started(lumivane, timeout)
     lumivane.wait_thread_ended(UPDATE_THREAD, timeout)
 
 
 def usage_events_sent(lumivane, timeout=START_BUDGET):
     """Waits until the start-up usage events have been sent, each request
     answered, failed or given up within its bounds."""
+    network_started(lumivane, timeout)
     lumivane.wait_thread_ended(STAT_THREAD, timeout)
 
 
