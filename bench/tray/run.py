@@ -6,7 +6,8 @@ and Wine prefix):
 1. start to panel visible: the real Lumivane.exe (statistics and update
    servers answering at once on 127.0.0.1) against a bare Win32 dialog exe
    started the same way, alternated, as the ratio of the medians
-   (target <= 1.1);
+   (target <= 1.1), with Wine's desktop open all along, as the shell holds
+   it on Windows;
 2. wake-ups per minute while hidden and idle: the context switches of the
    program's threads over a quiet minute after it hid itself, next to the
    bare dialog's over the same span (target 0).
@@ -72,13 +73,37 @@ def time_to_window(wine, exe, size, screen):
     return float(shown) - start, process
 
 
-def stop(wine, process, screen, exe_name):
+def desktop_open(wine):
+    """Whether the prefix's desktop process (explorer.exe) runs."""
+    for entry in Path("/proc").iterdir():
+        try:
+            if not entry.name.isdigit() or b"explorer.exe" not in (entry / "cmdline").read_bytes().lower():
+                continue
+            if f"WINEPREFIX={wine.prefix}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                return True
+        except OSError:
+            continue  # ended meanwhile
+    return False
+
+
+def keep_desktop_open(wine):
+    """Starts a program that holds Wine's desktop open until it is killed,
+    as the shell holds it on Windows; returns its pid. Without one, Wine
+    closes the desktop a few seconds after the last program ends, and a
+    start meanwhile or after it waits some ten seconds for Wine itself."""
+    before = set(wine.processes())
+    wine.start([win32_build() / "tests" / "tools" / "desktop_keeper.exe"])
+    wait_until(lambda: desktop_open(wine) and set(wine.processes()) - before, 30, message="the desktop")
+    return next(iter(set(wine.processes()) - before))
+
+
+def stop(wine, process, screen, exe_name, keeper):
     """Kills the program and lets Wine finish with it (its windows and tray
     icon gone, a moment to settle), so that the next start pays nothing for
     this one."""
     process.kill()
     process.wait(30)
-    wine.kill_processes(list(wine.processes()))
+    wine.kill_processes([pid for pid in wine.processes() if pid != keeper])
     wait_until(lambda: not x11.search(cls=f"^{exe_name}$", display=screen), 30,
                message=f"the windows of {exe_name} to go")
     time.sleep(1)
@@ -145,6 +170,7 @@ def main():
             bare_copy = folder / "bare_dialog.exe"
             bare_copy.write_bytes(bare.read_bytes())
 
+            keeper = keep_desktop_open(wine)
             ours, floor = [], []
             # One start of each first: the prefix's first program pays for
             # Wine's services.
@@ -155,7 +181,7 @@ def main():
                 seconds, process = time_to_window(wine, exe, size, screen)
                 if times is not None:
                     times.append(seconds)
-                stop(wine, process, screen, Path(exe).name)
+                stop(wine, process, screen, Path(exe).name, keeper)
 
             a, b = statistics.median(ours), statistics.median(floor)
             print(f"start to panel visible: Lumivane {a * 1000:.0f} ms, bare dialog {b * 1000:.0f} ms "
@@ -177,11 +203,11 @@ def main():
                 turn_away(exe_dir.exe.name, other_wid, screen)
                 time.sleep(3)  # the last timer tick and the hide are over
                 hidden = wakeups_per_minute(process.pid, args.idle)
-                stop(wine, process, screen, exe_dir.exe.name)
+                stop(wine, process, screen, exe_dir.exe.name, keeper)
                 _, process = time_to_window(wine, bare_copy, None, screen)
                 time.sleep(3)
                 bare_idle = wakeups_per_minute(process.pid, args.idle)
-                stop(wine, process, screen, bare_copy.name)
+                stop(wine, process, screen, bare_copy.name, keeper)
             finally:
                 other.terminate()
                 other.wait(10)
