@@ -2,10 +2,11 @@
 // bottom-right of the screen with the logo button, the level slider and the
 // articles button. It owns the screen filter and its level state, which it
 // starts when the host calls Start, once the panel is on screen (capture,
-// ramp tables, the fade of the saved level, the hotkeys, the usage events). Slider, keys, wheel, the hotkeys (Alt+PgUp/PgDn/End, from
-// anywhere), the night schedule's timer and the tray menu's pause become
-// events of the level state; the panel carries out what each event asks of
-// the knob, the tip (Form2), the profile and the timers, whoever sent it.
+// ramp tables, the fade of the saved level, the hotkeys). Slider, keys,
+// wheel, the hotkeys (Alt+PgUp/PgDn/End, from anywhere), the night
+// schedule's timer and the tray menu's pause become events of the level
+// state; the panel carries out what each event asks of the knob, the tip
+// (Form2), the profile and the timers, whoever sent it.
 #pragma once
 #include <windows.h>
 
