@@ -13,6 +13,10 @@
 #define IDS_ABOUTBOX            101
 #define IDR_MENU_TRAY           153
 
+// The manifest of the version 6 common controls, which the program activates
+// itself: 3 is the manifest id the loader never acts on.
+#define IDR_VISUAL_STYLES       3
+
 // Strings of the code: texts it draws, shows or gives a screen reader
 #define IDS_WARNING_TEXT        200
 #define IDS_RAMP_REFUSED        201

@@ -1,6 +1,5 @@
 #include "app/lumivane_app.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 #include <gdiplus.h>
 
@@ -49,9 +48,6 @@ BOOL CLumivaneApp::InitInstance()
 
     Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
-
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    ::InitCommonControlsEx(&controls);
 
     SetRegistryKey(settings::kRegistryKey);
     ChooseInterfaceLanguage();

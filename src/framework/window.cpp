@@ -1,23 +1,38 @@
 #include "framework/window.h"
 
-#include <commctrl.h>
-
 namespace fw {
 namespace {
-constexpr UINT_PTR kSubclassId = 0x4C554D49;  // one id for every framework window
+
+// The object a window belongs to, and the window procedure it had before;
+// the second outlives the first while another subclass sits above ours.
+constexpr wchar_t kObjectProperty[] = L"Lumivane.Window";
+constexpr wchar_t kPreviousProperty[] = L"Lumivane.Window.Previous";
+
+WNDPROC PreviousProc(HWND hwnd)
+{
+    return reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kPreviousProperty));
 }
+
+}  // namespace
 
 Window::~Window()
 {
     Detach();
 }
 
+// Subclassed by hand rather than with the common controls' helpers: the
+// panel's windows come before comctl32 is loaded, which the start saves.
 bool Window::Attach(HWND hwnd)
 {
-    // SetWindowSubclass would quietly hand another object's window to this one.
-    if (!hwnd || hwnd_ || FromHandle(hwnd)) return false;
-    if (!::SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+    if (!hwnd || hwnd_ || PreviousProc(hwnd)) return false;
+    if (!::SetPropW(hwnd, kObjectProperty, this)) return false;
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::SubclassProc)));
+    if (!previous || !::SetPropW(hwnd, kPreviousProperty, reinterpret_cast<HANDLE>(previous))) {
+        if (previous) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::RemovePropW(hwnd, kObjectProperty);
         return false;
+    }
     hwnd_ = hwnd;
     OnAttached();
     return true;
@@ -31,15 +46,19 @@ bool Window::SubclassDlgItem(HWND dialog, int id)
 void Window::Detach()
 {
     if (!hwnd_) return;
-    ::RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+    ::RemovePropW(hwnd_, kObjectProperty);
+    // Under another subclass the procedure stays in the chain and passes
+    // every message on; only the last one can step out.
+    if (::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Window::SubclassProc)) {
+        ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProc(hwnd_)));
+        ::RemovePropW(hwnd_, kPreviousProperty);
+    }
     hwnd_ = nullptr;
 }
 
 Window* Window::FromHandle(HWND hwnd)
 {
-    DWORD_PTR self = 0;
-    if (!hwnd || !::GetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, &self)) return nullptr;
-    return reinterpret_cast<Window*>(self);
+    return hwnd ? static_cast<Window*>(::GetPropW(hwnd, kObjectProperty)) : nullptr;
 }
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
@@ -54,7 +73,7 @@ bool Window::OnReflectedMessage(UINT, WPARAM, LPARAM, LRESULT*)
 
 LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp)
 {
-    return ::DefSubclassProc(hwnd_, msg, wp, lp);
+    return ::CallWindowProcW(PreviousProc(hwnd_), hwnd_, msg, wp, lp);
 }
 
 bool Window::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
@@ -77,14 +96,21 @@ bool Window::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result)
     return target->OnReflectedMessage(msg, wp, lp, result) && *result != 0;
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    auto* self = reinterpret_cast<Window*>(ref);
+    Window* self = FromHandle(hwnd);
+    if (!self) {
+        // Detached under another subclass: only the chain is left to serve.
+        const WNDPROC previous = PreviousProc(hwnd);
+        if (msg == WM_NCDESTROY) ::RemovePropW(hwnd, kPreviousProperty);
+        return ::CallWindowProcW(previous, hwnd, msg, wp, lp);
+    }
     LRESULT reflected = 0;
     if (ReflectToChild(msg, wp, lp, &reflected)) return reflected;
     if (msg == WM_NCDESTROY) {
         const LRESULT result = self->WindowProc(msg, wp, lp);
         if (self->hwnd_ == hwnd) self->Detach();
+        ::RemovePropW(hwnd, kPreviousProperty);
         // The last use of the object, which may delete itself here.
         self->OnDetached();
         return result;

@@ -1,5 +1,5 @@
 // The window base of the framework. A Window object is attached to an
-// existing HWND by subclassing it (SetWindowSubclass carries `this`), so a
+// existing HWND by subclassing it (a window property carries `this`), so a
 // dialog, a template control or any other window gets one member
 // WindowProc that reads like a message map:
 //
@@ -55,7 +55,7 @@ protected:
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
     static bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
     HWND hwnd_ = nullptr;

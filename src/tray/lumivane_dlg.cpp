@@ -89,13 +89,15 @@ BOOL CLumivaneDlg::OnInitDialog()
 }
 
 // Posted after the panel's first paint, so that its window reaches the
-// screen before this runs: the network, the tip, the filter with its fade,
-// the tray icon and the watchers come after it. The usage events and the
-// update check start first, each on a thread of its own, so that nothing
+// screen before this runs: the themed controls, the network, the tip, the
+// filter with its fade, the tray icon and the watchers come after it. The
+// usage events and the update check start first, each on a thread of its
+// own (which takes the themed controls for the update box), so that nothing
 // else of the start delays them; once the tip's window is shown, both have
 // begun.
 void CLumivaneDlg::OnPanelShown()
 {
+    m_visualStyles.Activate(fw::App::ResourceModule(), IDR_VISUAL_STYLES);
     net::SendStartupEvents();
     StartUpdateCheck();
     m_pForm2 = new Form2;

@@ -16,6 +16,7 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/handle.h"
+#include "framework/visual_styles.h"
 #include "tray/tray_icon.h"
 #include "widgets/image_button.h"
 
@@ -92,4 +93,6 @@ private:
     UINT m_uExitRequest = 0;
     CDisplayWatch m_displayWatch;
     CFullScreenWatch m_fullScreenWatch;
+    // From the panel's appearance on: the themed controls for everything else.
+    fw::VisualStyles m_visualStyles;
 };

@@ -1,6 +1,5 @@
 #include "widgets/image_button.h"
 
-#include <commctrl.h>
 
 #include "widgets/dpi.h"
 #include "widgets/mem_dc.h"
@@ -195,7 +194,7 @@ void CCGdipButton::OnMouseMove()
 {
     if (m_bTracking) return;
     TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, hwnd(), kHoverTimeMs};
-    m_bTracking = ::_TrackMouseEvent(&track);
+    m_bTracking = ::TrackMouseEvent(&track);
 }
 
 LRESULT CCGdipButton::OnMouseLeave()

@@ -137,10 +137,16 @@ def test_imports_no_dll_a_planted_copy_beside_the_exe_could_replace(image):
     assert dlls - LOADER_KNOWN_DLLS == set()
 
 
+def test_the_start_maps_no_common_controls(image):
+    """comctl32 comes with the themed controls once the panel is on screen;
+    an import would load it, with its classes and themes, before the panel."""
+    assert "comctl32.dll" not in [name.lower() for name in image.imported_dlls()]
+
+
 def test_carries_the_program_resources(image):
     res = image.resources()
     expected = {
-        RT_MANIFEST: {1},
+        RT_MANIFEST: {1, 3},  # the process's, the common controls' (activated later)
         RT_VERSION: {1},
         RT_GROUP_ICON: {128},
         RT_DIALOG: {100, 102, 138, 147},

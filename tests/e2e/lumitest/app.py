@@ -115,6 +115,15 @@ class Process:
                 pass  # ended meanwhile
         return names
 
+    def mapped_files(self):
+        """The Unix paths of the files mapped into the process (its DLLs
+        among them, by their place in the prefix); empty once it has ended."""
+        try:
+            lines = Path(f"/proc/{self.pid}/maps").read_text().splitlines()
+        except OSError:
+            return set()
+        return {line.split(None, 5)[5] for line in lines if len(line.split(None, 5)) == 6}
+
     def wait_thread_ended(self, name, timeout):
         """Waits until no thread of the process has that name."""
         wait_until(lambda: name not in self.thread_names(), timeout,
@@ -173,6 +182,15 @@ class Lumivane:
 
     def thread_names(self):
         return self.last.thread_names()
+
+    def mapped_files(self):
+        """The Unix paths of the files mapped into the process (its DLLs
+        among them, by their place in the prefix); empty once it has ended."""
+        try:
+            lines = Path(f"/proc/{self.pid}/maps").read_text().splitlines()
+        except OSError:
+            return set()
+        return {line.split(None, 5)[5] for line in lines if len(line.split(None, 5)) == 6}
 
     def wait_thread_ended(self, name, timeout):
         self.last.wait_thread_ended(name, timeout)

@@ -1,15 +1,17 @@
 // The executable's templates and texts: dialogs (as stored and as created),
 // the tray menu, the string table, the version block and the manifest.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/handle.h"
+#include "framework/visual_styles.h"
 #include "resource.h"
 #include "resource_reader.h"
 
@@ -270,30 +272,66 @@ TEST(Version, NumbersStringsAndTranslation)
 
 // ---------------------------------------------------------------- manifest
 
-TEST(Manifest, AsInvokerDpiAwareCommonControls6)
+TEST(Manifest, AsInvokerDpiAwareWithTheCommonControlsApart)
 {
-    std::string xml = ResourceBytes(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
-    ASSERT_FALSE(xml.empty());
-    for (const char* part : {"level=\"asInvoker\"", ">true</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>",
-                             "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+    const std::string process = ResourceBytes(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
+    ASSERT_FALSE(process.empty());
+    for (const char* part : {"level=\"asInvoker\"", ">true</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"})
+        EXPECT_NE(process.find(part), std::string::npos) << part;
+    // The process starts without them: the program activates them itself.
+    EXPECT_EQ(process.find("Common-Controls"), std::string::npos);
+
+    const std::string styles = ResourceBytes(RT_MANIFEST, MAKEINTRESOURCEW(IDR_VISUAL_STYLES));
+    ASSERT_FALSE(styles.empty());
+    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
                              "processorArchitecture=\"x86\"", "publicKeyToken=\"6595b64144ccf1df\"",
                              "language=\"*\""})
-        EXPECT_NE(xml.find(part), std::string::npos) << part;
+        EXPECT_NE(styles.find(part), std::string::npos) << part;
 }
 
 TEST(Manifest, TakesEffectInTheProcess)
 {
-    // The loader read it: the process is DPI-aware, and comctl32 comes from
-    // the side-by-side assembly of the version 6 common controls.
+    // The loader read it: the process is DPI-aware.
     EXPECT_TRUE(::IsProcessDPIAware());
-    struct Unload { void operator()(HMODULE m) const { ::FreeLibrary(m); } };
-    std::unique_ptr<std::remove_pointer_t<HMODULE>, Unload> comctl(::LoadLibraryW(L"comctl32.dll"));
-    ASSERT_TRUE(comctl);
+}
+
+// The module whose window procedure a new push button has.
+std::wstring ButtonModule()
+{
+    fw::UniqueHandle<HWND, ::DestroyWindow> button(
+        ::CreateWindowExW(0, L"Button", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    if (!button) return L"(no button)";
+    HMODULE module = nullptr;
     wchar_t path[MAX_PATH] = {};
-    ASSERT_GT(::GetModuleFileNameW(comctl.get(), path, MAX_PATH), 0u);
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(::GetWindowLongPtrW(button.get(), GWLP_WNDPROC)), &module) ||
+        !::GetModuleFileNameW(module, path, MAX_PATH))
+        return L"(no module)";
     ::CharLowerW(path);
-    std::wstring file = path;
-    EXPECT_NE(file.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0."), std::wstring::npos) << path;
+    return path;
+}
+
+TEST(VisualStyles, ControlsComeFromTheCommonControls6WhileActive)
+{
+    constexpr wchar_t kCommonControls6[] = L"microsoft.windows.common-controls_6595b64144ccf1df_6.0.";
+    EXPECT_EQ(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
+    {
+        fw::VisualStyles styles;
+        ASSERT_TRUE(styles.Activate(::GetModuleHandleW(nullptr), IDR_VISUAL_STYLES));
+        EXPECT_NE(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
+        // A thread started meanwhile has them too (the update box's).
+        std::wstring fromThread;
+        std::thread([&] { fromThread = ButtonModule(); }).join();
+        EXPECT_NE(fromThread.find(kCommonControls6), std::wstring::npos) << fromThread;
+    }
+    EXPECT_EQ(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
+}
+
+TEST(VisualStyles, AMissingManifestLeavesTheClassicControls)
+{
+    fw::VisualStyles styles;
+    EXPECT_FALSE(styles.Activate(::GetModuleHandleW(nullptr), 0x7FFF));
+    EXPECT_FALSE(styles.Active());
 }
 
 }  // namespace
