@@ -43,12 +43,14 @@ void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
     for (size_t i = 0; i < runs.size(); ++i) rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
     fw::Region region(::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
                                         reinterpret_cast<const RGNDATA*>(data.data())));
-    // From here on the system owns the region.
-    if (region && ::SetWindowRgn(hwnd, region, TRUE)) region.release();
+    // From here on the system owns the region. A hidden window (the panel
+    // and the popup while they are made) has nothing to redraw, and laying a
+    // window out does not activate it: both cost the start time.
+    if (region && ::SetWindowRgn(hwnd, region, ::IsWindowVisible(hwnd))) region.release();
 
     const int x = ::GetSystemMetrics(SM_CXSCREEN) - ScaleForDpi(kPlacementFromRight, dpi);
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - size.cy / 2;
-    ::SetWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy, 0);
+    ::SetWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy, SWP_NOACTIVATE);
 }
 
 BOOL PaintSkin(HDC dc, HWND hwnd, UINT skinId)

@@ -9,7 +9,8 @@ namespace widgets {
 // Gives `hwnd` the region of the mask's non-black pixels (grey counts as
 // inside; only exact black is cut away), sizes the window to the mask and
 // places it at (screen width - 700, screen height / 2 - mask height / 2),
-// the 700 scaled to `dpi` (the mask is drawn at that DPI already).
+// the 700 scaled to `dpi` (the mask is drawn at that DPI already), at the
+// top of its group, without activating it.
 // `windowDC` is the window's own DC, through which the mask's pixels are read.
 // A null or invalid mask leaves the window as it is.
 void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi = 96);
