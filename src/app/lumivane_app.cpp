@@ -54,6 +54,8 @@ BOOL CLumivaneApp::InitInstance()
 
     CLumivaneDlg host;
     SetMainWindow(&host);
+    // The panel on screen first; the host and everything else after it.
+    host.ShowPanel();
     host.DoModal();
     SetMainWindow(nullptr);
     return FALSE;

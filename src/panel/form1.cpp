@@ -87,6 +87,8 @@ BOOL Form1::OnInitDialog()
     m_nDpi = widgets::DpiOfWindow(hwnd());
     LayOut();
     PlaceAtBottomRight();
+    // Made before its owner: no taskbar button for it meanwhile.
+    ::SetWindowLongW(hwnd(), GWL_EXSTYLE, ::GetWindowLongW(hwnd(), GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     m_btnHome.SetImageResource(IDB_LOGO);
     m_btnArticles.SetImageResource(IDB_ARTICLES);
     return TRUE;

@@ -57,15 +57,24 @@ void CLumivaneDlg::DoDataExchange()
     m_stcWarning.SubclassDlgItem(hwnd(), IDC_WARNING_TEXT);
 }
 
-BOOL CLumivaneDlg::OnInitDialog()
+// The program's first window: the panel, shown and painted before the host
+// itself is made. Until the host exists it has no owner, so it is a tool
+// window (no taskbar button meanwhile).
+void CLumivaneDlg::ShowPanel()
 {
-    fw::Dialog::OnInitDialog();
-    // The panel first, painted; the host itself is shown only after this
-    // returns, and everything else comes once the panel is on screen.
+    if (m_pForm1) return;
     m_pForm1 = new Form1;
     m_pForm1->Create(IDD_FORM1);
     ::ShowWindow(*m_pForm1, SW_SHOWNORMAL);
     ::RedrawWindow(*m_pForm1, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+BOOL CLumivaneDlg::OnInitDialog()
+{
+    fw::Dialog::OnInitDialog();
+    // The panel then belongs to the host, as the tip does: it goes with it.
+    ShowPanel();
+    ::SetWindowLongPtrW(*m_pForm1, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd()));
 
     AddAboutItem();
     ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));

@@ -35,6 +35,9 @@ public:
     static constexpr UINT kAutoHideMs = 2000;
 
     CLumivaneDlg();
+    // Shows the panel, the program's first window; the host, made later by
+    // DoModal, makes it itself if this was not called.
+    void ShowPanel();
 
 protected:
     void DoDataExchange() override;

@@ -85,6 +85,12 @@ def test_panel_and_tip_sit_at_the_bottom_right(lumivane, exe_dir, http_server, d
     WS_EX_TOPMOST, WS_EX_LAYERED = 0x8, 0x80000
     assert panel.panel.exstyle & WS_EX_TOPMOST
     assert panel.tip.exstyle & (WS_EX_TOPMOST | WS_EX_LAYERED) == WS_EX_TOPMOST | WS_EX_LAYERED
+    # The panel comes before the host, as a tool window (no taskbar button
+    # while it has no owner), and then belongs to the host like the tip.
+    WS_EX_TOOLWINDOW, IDC_POPUP_CLOSE = 0x80, 1002
+    host = windows.snapshot(lumivane.wine, exe_dir.exe.name).with_child(IDC_POPUP_CLOSE)
+    assert panel.panel.exstyle & WS_EX_TOOLWINDOW
+    assert panel.panel.owner == host.hwnd and panel.tip.owner == host.hwnd
 
 
 @pytest.mark.parametrize("pos, fades_to", [(None, 40), (0, 40), (-5, 40), (70, 70)])

@@ -3,7 +3,7 @@
 // extended style, and their child controls by id with screen rectangles.
 //   window_probe EXE_NAME
 // Output, one window per line:
-//   window hwnd=0x1A2 rect=L,T,R,B visible=1 exstyle=0x80088
+//   window hwnd=0x1A2 rect=L,T,R,B visible=1 exstyle=0x80088 owner=0x1A0
 //   child parent=0x1A2 id=1007 rect=L,T,R,B visible=1
 //   foreground hwnd=0x1A2
 // Exit code 64 for a malformed call.
@@ -44,7 +44,8 @@ int wmain(int argc, wchar_t** argv)
     for (HWND hwnd : probe::WindowsOf(argv[1])) {
         std::printf("window hwnd=%p", static_cast<void*>(hwnd));
         PrintRect(hwnd);
-        std::printf(" exstyle=0x%lx\n", static_cast<unsigned long>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        std::printf(" exstyle=0x%lx owner=%p\n", static_cast<unsigned long>(::GetWindowLongW(hwnd, GWL_EXSTYLE)),
+                    static_cast<void*>(::GetWindow(hwnd, GW_OWNER)));
         ::EnumChildWindows(hwnd, &OnChild, reinterpret_cast<LPARAM>(hwnd));
     }
     std::printf("foreground hwnd=%p\n", static_cast<void*>(::GetForegroundWindow()));

@@ -20,6 +20,7 @@ class Window:
     rect: tuple           # (x, y, width, height)
     visible: bool
     exstyle: int
+    owner: int = 0
     children: dict = field(default_factory=dict)   # {control id: (x, y, w, h)}
 
     @property
@@ -54,7 +55,7 @@ def snapshot(wine, exe_name):
         values = dict(_FIELD.findall(rest))
         if kind == "window":
             window = Window(int(values["hwnd"], 16), _rect(values["rect"]),
-                            values["visible"] == "1", int(values["exstyle"], 16))
+                            values["visible"] == "1", int(values["exstyle"], 16), int(values["owner"], 16))
             windows.append(window)
             by_hwnd[window.hwnd] = window
         elif kind == "child":
