@@ -45,11 +45,7 @@ constexpr struct {
 
 }  // namespace
 
-CLumivaneDlg::CLumivaneDlg()
-    : fw::Dialog(IDD_LUMIVANE_DIALOG),
-      m_hIcon(::LoadIconW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
-{
-}
+CLumivaneDlg::CLumivaneDlg() : fw::Dialog(IDD_LUMIVANE_DIALOG) {}
 
 void CLumivaneDlg::DoDataExchange()
 {
@@ -76,6 +72,8 @@ BOOL CLumivaneDlg::OnInitDialog()
     ShowPanel();
     ::SetWindowLongPtrW(*m_pForm1, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd()));
 
+    // Loaded here, after the panel: the start does not wait for it.
+    m_hIcon = ::LoadIconW(fw::App::ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     AddAboutItem();
     ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));

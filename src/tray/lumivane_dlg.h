@@ -80,7 +80,7 @@ private:
     fw::Bitmap m_bmpSkin;
     // The DPI of the display the popup is laid out for.
     int m_nDpi = 96;
-    HICON m_hIcon;
+    HICON m_hIcon = nullptr;
     RECT m_rcPopup{};
     Form1* m_pForm1 = nullptr;
     Form2* m_pForm2 = nullptr;
