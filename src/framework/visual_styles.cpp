@@ -2,11 +2,14 @@
 
 namespace fw {
 
+VisualStyles::VisualStyles(HMODULE module, UINT manifestId)
+{
+    Activate(module, manifestId);
+}
+
 VisualStyles::~VisualStyles()
 {
-    // Forced: a frame some later activation left above this one ends with it
-    // instead of raising an exception at the program's end.
-    if (cookie_) ::DeactivateActCtx(DEACTIVATE_ACTCTX_FLAG_FORCE_EARLY_DEACTIVATION, cookie_);
+    if (cookie_) ::DeactivateActCtx(0, cookie_);
     if (context_ != INVALID_HANDLE_VALUE) ::ReleaseActCtx(context_);
 }
 

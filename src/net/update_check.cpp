@@ -1,8 +1,10 @@
 #include "net/update_check.h"
 
+#include "framework/app.h"
 #include "framework/handle.h"
 #include "framework/resource_language.h"
 #include "framework/thread.h"
+#include "framework/visual_styles.h"
 #include "resource.h"
 #include "net/client_identity.h"
 #include "net/http_get.h"
@@ -38,7 +40,8 @@ void CheckForUpdate()
     if (!VersionSortsAfter(ToU16(Widen(reply->newVersion, CP_THREAD_ACP)), ToU16(installed))) return;
 
     // No owner: the box runs its own modal loop on this thread and leaves the
-    // GUI thread's windows usable.
+    // GUI thread's windows usable. Its buttons are the themed ones.
+    const fw::VisualStyles themed(fw::App::ResourceModule(), IDR_VISUAL_STYLES);
     const std::wstring message =
         FromU16(CapOfferText(ToU16(PercentDecodeUtf8(Widen(reply->newVersionDesc, CP_THREAD_ACP)))));
     if (::MessageBoxW(nullptr, message.c_str(), fw::LoadText(IDS_UPDATE_CAPTION).c_str(), MB_YESNO) == IDYES)

@@ -10,6 +10,7 @@
 #include "filter/filter_options.h"
 #include "framework/app.h"
 #include "framework/resource_language.h"
+#include "framework/visual_styles.h"
 #include "net/startup_statistics.h"
 #include "net/update_check.h"
 #include "net/web_pages.h"
@@ -96,15 +97,13 @@ BOOL CLumivaneDlg::OnInitDialog()
 }
 
 // Posted after the panel's first paint, so that its window reaches the
-// screen before this runs: the themed controls, the network, the tip, the
-// filter with its fade, the tray icon and the watchers come after it. The
-// usage events and the update check start first, each on a thread of its
-// own (which takes the themed controls for the update box), so that nothing
+// screen before this runs: the network, the tip, the filter with its fade,
+// the tray icon and the watchers come after it. The usage events and the
+// update check start first, each on a thread of its own, so that nothing
 // else of the start delays them; once the tip's window is shown, both have
 // begun.
 void CLumivaneDlg::OnPanelShown()
 {
-    m_visualStyles.Activate(fw::App::ResourceModule(), IDR_VISUAL_STYLES);
     net::SendStartupEvents();
     StartUpdateCheck();
     m_pForm2 = new Form2;
@@ -115,6 +114,12 @@ void CLumivaneDlg::OnPanelShown()
     WatchDisplays();
     ApplyAutoStart();
     ::SetTimer(hwnd(), kTimerAutoHide, kAutoHideMs, nullptr);
+}
+
+void CLumivaneDlg::ShowAboutBox()
+{
+    const fw::VisualStyles themed(fw::App::ResourceModule(), IDR_VISUAL_STYLES);
+    CAboutDlg().DoModal();
 }
 
 void CLumivaneDlg::AddAboutItem()
@@ -259,7 +264,7 @@ LRESULT CLumivaneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if (wp == kTimerAutoHide) OnAutoHideTimer();
         break;
     case WM_SYSCOMMAND:
-        if ((wp & kSysCommandMask) == IDM_ABOUTBOX) { CAboutDlg().DoModal(); return 0; }
+        if ((wp & kSysCommandMask) == IDM_ABOUTBOX) { ShowAboutBox(); return 0; }
         break;
     case WM_QUERYDRAGICON:  return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_ERASEBKGND:     return widgets::PaintSkin(reinterpret_cast<HDC>(wp), hwnd(), m_bmpSkin.get());

@@ -16,7 +16,6 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/handle.h"
-#include "framework/visual_styles.h"
 #include "tray/tray_icon.h"
 #include "widgets/image_button.h"
 
@@ -52,6 +51,8 @@ protected:
 
 private:
     void AddAboutItem();
+    // Modal, with the themed controls.
+    void ShowAboutBox();
     void ApplyAutoStart();
     void OnPanelShown();
     void AddTrayIcon();
@@ -96,6 +97,4 @@ private:
     UINT m_uExitRequest = 0;
     CDisplayWatch m_displayWatch;
     CFullScreenWatch m_fullScreenWatch;
-    // From the panel's appearance on: the themed controls for everything else.
-    fw::VisualStyles m_visualStyles;
 };

@@ -229,6 +229,8 @@ def test_a_newer_version_is_offered_while_the_panel_stays_usable_and_no_opens_no
 
     box = wait_for_offer(lumivane)
     assert box.children[window_texts.MESSAGE_TEXT_ID].text == "发现新版本：1.2.0+a%ZZ 100%"
+    # Its buttons are the themed ones, which the start itself never loaded.
+    assert lumivane.last.common_controls_loaded()
     buttons = {i for i, c in box.children.items() if c.cls == "Button" and c.visible}
     assert buttons == {window_texts.IDYES, window_texts.IDNO}
 

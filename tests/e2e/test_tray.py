@@ -207,17 +207,11 @@ def test_ok_cancel_and_close_on_the_popup_only_hide_it(lumivane, exe_dir, http_s
     assert program.shown(PANEL_SIZE)
 
 
-def common_controls(process):
-    """comctl32 mapped into the process (Wine maps its one builtin for both
-    versions; which one a window gets, the Windows tests check)."""
-    return [f for f in process.mapped_files() if f.lower().endswith("/comctl32.dll")]
-
-
 def test_about_box_from_the_system_menu(lumivane, exe_dir, http_server, display):
     start(lumivane, exe_dir, http_server, display)
     # The start needs no common controls; the box's button takes the themed
     # ones, loaded for it.
-    assert common_controls(lumivane.last) == []
+    assert not lumivane.last.common_controls_loaded()
     WM_SYSCOMMAND, IDM_ABOUTBOX = 0x112, 0x10
     # The box is modal: the sender waits for it no longer than its time-out.
     sender = threading.Thread(target=tray.send, args=(lumivane.wine, exe_dir.exe.name, WM_SYSCOMMAND, IDM_ABOUTBOX))
@@ -227,7 +221,7 @@ def test_about_box_from_the_system_menu(lumivane, exe_dir, http_server, display)
     # The texts share the id of static texts, so only one of them is listed.
     texts = {c.text for c in box.children.values()}
     assert "确定" in texts and any("Lumivane" in t for t in texts), texts
-    assert common_controls(lumivane.last) != []
+    assert lumivane.last.common_controls_loaded()
     ok = box.children[window_texts.IDOK]
     click_at(display, *ok.centre)
     wait_until(lambda: not window_texts.message_boxes(lumivane.wine, exe_dir.exe.name, "关于 Lumivane"),

@@ -124,6 +124,12 @@ class Process:
             return set()
         return {line.split(None, 5)[5] for line in lines if len(line.split(None, 5)) == 6}
 
+    def common_controls_loaded(self):
+        """Whether comctl32 is mapped into the process (Wine maps its one
+        builtin for both versions; which one a window gets, the Windows
+        tests check)."""
+        return any(f.lower().endswith("/comctl32.dll") for f in self.mapped_files())
+
     def wait_thread_ended(self, name, timeout):
         """Waits until no thread of the process has that name."""
         wait_until(lambda: name not in self.thread_names(), timeout,
@@ -191,6 +197,12 @@ class Lumivane:
         except OSError:
             return set()
         return {line.split(None, 5)[5] for line in lines if len(line.split(None, 5)) == 6}
+
+    def common_controls_loaded(self):
+        """Whether comctl32 is mapped into the process (Wine maps its one
+        builtin for both versions; which one a window gets, the Windows
+        tests check)."""
+        return any(f.lower().endswith("/comctl32.dll") for f in self.mapped_files())
 
     def wait_thread_ended(self, name, timeout):
         self.last.wait_thread_ended(name, timeout)

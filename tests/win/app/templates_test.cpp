@@ -7,7 +7,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/handle.h"
@@ -316,13 +315,9 @@ TEST(VisualStyles, ControlsComeFromTheCommonControls6WhileActive)
     constexpr wchar_t kCommonControls6[] = L"microsoft.windows.common-controls_6595b64144ccf1df_6.0.";
     EXPECT_EQ(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
     {
-        fw::VisualStyles styles;
-        ASSERT_TRUE(styles.Activate(::GetModuleHandleW(nullptr), IDR_VISUAL_STYLES));
+        const fw::VisualStyles styles(::GetModuleHandleW(nullptr), IDR_VISUAL_STYLES);
+        ASSERT_TRUE(styles.Active());
         EXPECT_NE(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
-        // A thread started meanwhile has them too (the update box's).
-        std::wstring fromThread;
-        std::thread([&] { fromThread = ButtonModule(); }).join();
-        EXPECT_NE(fromThread.find(kCommonControls6), std::wstring::npos) << fromThread;
     }
     EXPECT_EQ(ButtonModule().find(kCommonControls6), std::wstring::npos) << ButtonModule();
 }
