@@ -189,21 +189,6 @@ class Lumivane:
     def thread_names(self):
         return self.last.thread_names()
 
-    def mapped_files(self):
-        """The Unix paths of the files mapped into the process (its DLLs
-        among them, by their place in the prefix); empty once it has ended."""
-        try:
-            lines = Path(f"/proc/{self.pid}/maps").read_text().splitlines()
-        except OSError:
-            return set()
-        return {line.split(None, 5)[5] for line in lines if len(line.split(None, 5)) == 6}
-
-    def common_controls_loaded(self):
-        """Whether comctl32 is mapped into the process (Wine maps its one
-        builtin for both versions; which one a window gets, the Windows
-        tests check)."""
-        return any(f.lower().endswith("/comctl32.dll") for f in self.mapped_files())
-
     def wait_thread_ended(self, name, timeout):
         self.last.wait_thread_ended(name, timeout)
 
