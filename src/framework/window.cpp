@@ -56,9 +56,13 @@ void Window::Detach()
     hwnd_ = nullptr;
 }
 
+// Another copy of the program has windows with the same property, whose
+// value means nothing here.
 Window* Window::FromHandle(HWND hwnd)
 {
-    return hwnd ? static_cast<Window*>(::GetPropW(hwnd, kObjectProperty)) : nullptr;
+    DWORD process = 0;
+    if (!hwnd || !::GetWindowThreadProcessId(hwnd, &process) || process != ::GetCurrentProcessId()) return nullptr;
+    return static_cast<Window*>(::GetPropW(hwnd, kObjectProperty));
 }
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
