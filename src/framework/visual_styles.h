@@ -11,18 +11,15 @@ namespace fw {
 
 class VisualStyles {
 public:
-    VisualStyles() = default;
-    // Activates at once (see Activate).
+    // Activates the manifest resource manifestId of module on the calling
+    // thread until this object ends, which must happen on the same thread,
+    // after any scope opened inside this one. When the manifest is missing
+    // or the system refuses it, nothing is active: the classic controls stay.
     VisualStyles(HMODULE module, UINT manifestId);
     ~VisualStyles();
     VisualStyles(const VisualStyles&) = delete;
     VisualStyles& operator=(const VisualStyles&) = delete;
 
-    // Activates the manifest resource manifestId of module on the calling
-    // thread until this object ends, which must happen on the same thread,
-    // after any scope opened inside this one. False when the manifest is
-    // missing or the system refuses it: the classic controls stay.
-    bool Activate(HMODULE module, UINT manifestId);
     bool Active() const { return cookie_ != 0; }
 
 private:

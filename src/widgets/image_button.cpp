@@ -1,6 +1,5 @@
 #include "widgets/image_button.h"
 
-
 #include "widgets/dpi.h"
 #include "widgets/mem_dc.h"
 

@@ -324,9 +324,9 @@ TEST(VisualStyles, ControlsComeFromTheCommonControls6WhileActive)
 
 TEST(VisualStyles, AMissingManifestLeavesTheClassicControls)
 {
-    fw::VisualStyles styles;
-    EXPECT_FALSE(styles.Activate(::GetModuleHandleW(nullptr), 0x7FFF));
+    const fw::VisualStyles styles(::GetModuleHandleW(nullptr), 0x7FFF);
     EXPECT_FALSE(styles.Active());
+    EXPECT_EQ(ButtonModule().find(L"microsoft.windows.common-controls"), std::wstring::npos) << ButtonModule();
 }
 
 }  // namespace
