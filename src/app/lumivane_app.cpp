@@ -1,7 +1,6 @@
 #include "app/lumivane_app.h"
 
 #include <objbase.h>
-#include <gdiplus.h>
 
 #include <cstdlib>
 
@@ -12,6 +11,7 @@
 #include "settings/language.h"
 #include "settings/keys.h"
 #include "tray/lumivane_dlg.h"
+#include "widgets/gdiplus_session.h"
 
 namespace {
 
@@ -46,9 +46,6 @@ BOOL CLumivaneApp::InitInstance()
     // accessible objects arrive through this thread's message loop.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, no debug callback
-    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
-
     SetRegistryKey(settings::kRegistryKey);
     ChooseInterfaceLanguage();
 
@@ -63,7 +60,7 @@ BOOL CLumivaneApp::InitInstance()
 
 int CLumivaneApp::ExitInstance()
 {
-    Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    widgets::EndGdiPlus();
     ::CoUninitialize();
     return fw::App::ExitInstance();
 }

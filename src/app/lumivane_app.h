@@ -1,6 +1,7 @@
-// The application object: one running copy per user logon, GDI+ and the
-// common controls started, the profile location fixed, then the host dialog
-// run modally for the whole life of the program.
+// The application object: one running copy per user logon, COM's apartment
+// entered, the profile location fixed, then the panel shown and the host
+// dialog run modally for the whole life of the program. GDI+ starts at its
+// first use and ends here.
 #pragma once
 #include <windows.h>
 
@@ -10,7 +11,4 @@ class CLumivaneApp : public fw::App {
 protected:
     BOOL InitInstance() override;
     int ExitInstance() override;
-
-private:
-    ULONG_PTR m_gdiplusToken = 0;
 };

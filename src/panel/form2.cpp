@@ -6,6 +6,7 @@
 #include "panel/level_mapping.h"
 #include "resource.h"
 #include "widgets/dpi.h"
+#include "widgets/gdiplus_session.h"
 
 Form2* g_pForm2 = nullptr;
 
@@ -114,6 +115,8 @@ Form2::~Form2() = default;
 BOOL Form2::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
+    // The tip is drawn with GDI+ from its first redraw on.
+    widgets::StartGdiPlus();
     ::SetWindowLongW(hwnd(), GWL_EXSTYLE, ::GetWindowLongW(hwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
     widgets::KeepOwnLayoutOnDpiChange(hwnd());
     m_nDpi = widgets::DpiOfWindow(hwnd());

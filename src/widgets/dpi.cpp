@@ -5,6 +5,7 @@
 #include "framework/app.h"
 #include "framework/gdi.h"
 #include "widgets/gdiplus_bitmap.h"
+#include "widgets/gdiplus_session.h"
 
 namespace widgets {
 namespace {
@@ -74,6 +75,7 @@ void PlaceChild(HWND parent, int id, const Box& box96, int dpi, bool keepSize)
 
 HBITMAP ScaleBitmap(HBITMAP source, SIZE size, BitmapUse use)
 {
+    if (!StartGdiPlus()) return nullptr;
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromHBITMAP(source, nullptr));
     if (!picture || picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
     return ScaleBitmap(picture.get(), size, use);
@@ -83,6 +85,7 @@ HBITMAP ScaleBitmap(Gdiplus::Bitmap* source, SIZE size, BitmapUse use)
 {
     if (!source || source->GetWidth() == 0 || source->GetHeight() == 0 || size.cx <= 0 || size.cy <= 0)
         return nullptr;
+    if (!StartGdiPlus()) return nullptr;
     const INT fromWidth = static_cast<INT>(source->GetWidth()), fromHeight = static_cast<INT>(source->GetHeight());
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/gdi.h"
+#include "widgets/gdiplus_session.h"
 
 namespace widgets {
 namespace {
@@ -43,6 +44,7 @@ void CGdiPlusBitmapResource::Clear()
 BOOL CGdiPlusBitmapResource::LoadFromResource(UINT id)
 {
     Clear();
+    if (!StartGdiPlus()) return FALSE;
     if (::FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_BITMAP)) return LoadFromAlphaBitmap(id);
     HRSRC resource = ::FindResourceW(nullptr, MAKEINTRESOURCEW(id), kPngType);
     if (!resource) return FALSE;

@@ -1,21 +1,11 @@
 #include "widgets/image_button.h"
 
 #include "widgets/dpi.h"
-#include "widgets/mem_dc.h"
 
 namespace widgets {
 namespace {
 
 constexpr DWORD kHoverTimeMs = 1;
-
-// Red, green and blue become 1.05 c + 0.05; alpha is unchanged.
-const Gdiplus::ColorMatrix kBrighten = {{
-    {1.05f, 0.0f, 0.0f, 0.0f, 0.0f},
-    {0.0f, 1.05f, 0.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, 1.05f, 0.0f, 0.0f},
-    {0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
-    {0.05f, 0.05f, 0.05f, 0.0f, 1.0f},
-}};
 
 }  // namespace
 
@@ -34,18 +24,13 @@ void CCGdipButton::Surface::Reset()
     dc.reset();
 }
 
-CCGdipButton::~CCGdipButton()
-{
-    m_pImage.reset();
-}
-
 BOOL CCGdipButton::SetImageResource(UINT id)
 {
     m_nImageId = id;
-    m_pImage = std::make_unique<CGdiPlusBitmapResource>();
-    if (m_pImage->LoadFromResource(ArtResourceForDpi(id, m_nDpi, &m_nArtScale))) return TRUE;
-    m_nArtScale = 1;
-    return m_pImage->LoadFromResource(id);
+    int artScale = 1;
+    m_picture = AlphaPicture::FromResource(ArtResourceForDpi(id, m_nDpi, &artScale), artScale, m_nDpi);
+    if (!m_picture && artScale > 1) m_picture = AlphaPicture::FromResource(id, 1, m_nDpi);
+    return static_cast<bool>(m_picture);
 }
 
 void CCGdipButton::SetDpi(int dpi)
@@ -58,7 +43,7 @@ void CCGdipButton::SetDpi(int dpi)
     m_dcPressed.Reset();
     m_dcHot.Reset();
     m_bBuilt = FALSE;
-    if (m_pImage) SetImageResource(m_nImageId);
+    if (m_nImageId) SetImageResource(m_nImageId);
     ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -135,46 +120,21 @@ void CCGdipButton::CaptureBackground(SIZE size)
 
 void CCGdipButton::BuildSurfaces(HDC dc)
 {
-    if (m_bBuilt || !m_pImage) return;
-    RECT client{};
-    ::GetClientRect(hwnd(), &client);
-    const SIZE size{client.right, client.bottom};
-    CCMemDC scratch(dc, client);
-    Gdiplus::Graphics graphics(scratch.GetSafeHdc());
-
+    if (m_bBuilt || !m_nImageId) return;
+    const SIZE size = ClientSize();
     if (!m_dcBackground) CaptureBackground(size);
 
-    Gdiplus::Bitmap* picture = m_pImage->Get();
-    // Each look starts from the captured background, gets the picture drawn
-    // over it and is kept in its own surface.
-    const auto compose = [&](Surface& surface, auto&& draw) {
-        ::BitBlt(scratch, 0, 0, size.cx, size.cy, m_dcBackground.dc, 0, 0, SRCCOPY);
-        if (picture) draw(*picture);
-        graphics.Flush(Gdiplus::FlushIntentionSync);
-        surface.Create(scratch, size);
-        ::BitBlt(surface.dc, 0, 0, size.cx, size.cy, scratch, 0, 0, SRCCOPY);
+    // Each look starts from the captured background and gets the picture
+    // blended over it.
+    const auto compose = [&](Surface& surface, const AlphaPicture& picture, POINT at) {
+        surface.Create(dc, size);
+        ::BitBlt(surface.dc, 0, 0, size.cx, size.cy, m_dcBackground.dc, 0, 0, SRCCOPY);
+        picture.Draw(surface.dc, at);
     };
-    // Every look draws the picture at its size in pixels scaled to the DPI:
-    // drawn at a point, GDI+ would scale it by the screen's DPI over the
-    // picture's own.
-    if (m_nDpi != kBaseDpi) graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    const auto drawAt = [&](Gdiplus::Bitmap& p, INT x, INT y, const Gdiplus::ImageAttributes* attributes) {
-        const INT w = static_cast<INT>(p.GetWidth()), h = static_cast<INT>(p.GetHeight());
-        graphics.DrawImage(&p, Gdiplus::Rect(ScaleForDpi(x, m_nDpi), ScaleForDpi(y, m_nDpi),
-                                             ScaleForDpi(w / m_nArtScale, m_nDpi), ScaleForDpi(h / m_nArtScale, m_nDpi)),
-                           0, 0, w, h, Gdiplus::UnitPixel, attributes);
-    };
-    if (!m_dcNormal) {
-        compose(m_dcNormal, [&](Gdiplus::Bitmap& p) { drawAt(p, 0, 0, nullptr); });
-        if (!m_dcPressed) compose(m_dcPressed, [&](Gdiplus::Bitmap& p) { drawAt(p, 1, 1, nullptr); });
-        if (!m_dcHot) {
-            compose(m_dcHot, [&](Gdiplus::Bitmap& p) {
-                Gdiplus::ImageAttributes brighten;
-                brighten.SetColorMatrix(&kBrighten);
-                drawAt(p, 0, 0, &brighten);
-            });
-        }
-    }
+    const int shift = ScaleForDpi(1, m_nDpi);
+    compose(m_dcNormal, m_picture, POINT{0, 0});
+    compose(m_dcPressed, m_picture, POINT{shift, shift});
+    compose(m_dcHot, m_picture.Brightened(), POINT{0, 0});
     if (!m_pCurrent) m_pCurrent = &m_dcNormal;
     m_bBuilt = TRUE;
 }

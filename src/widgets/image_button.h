@@ -1,8 +1,8 @@
-// CCGdipButton: a push button that shows a PNG picture with alpha over what
-// its parent painted behind it, brightens while the mouse rests on it and
-// shifts by one pixel while pressed. The three looks are composed once, at
-// the first paint after the picture is set, into off-screen surfaces; every
-// later paint is one blit.
+// CCGdipButton: a push button that shows a picture with alpha over what its
+// parent painted behind it, brightens while the mouse rests on it and shifts
+// by one pixel while pressed. The three looks are composed once, at the first
+// paint after the picture is set, into off-screen surfaces; every later paint
+// is one blit.
 #pragma once
 #include <windows.h>
 
@@ -12,16 +12,15 @@
 #include "framework/gdi.h"
 #include "framework/window.h"
 #include "widgets/accessible.h"
-#include "widgets/gdiplus_bitmap.h"
+#include "widgets/alpha_picture.h"
 
 namespace widgets {
 
 class CCGdipButton : public fw::Window {
 public:
     CCGdipButton() = default;
-    ~CCGdipButton() override;
 
-    // Makes PNG resource `id` (its 200 % form above 96 DPI) the button's
+    // Makes picture resource `id` (its 200 % form above 96 DPI) the button's
     // picture; call it before the first paint. Returns the load result.
     BOOL SetImageResource(UINT id);
     // What the button tells a screen reader (WM_GETOBJECT).
@@ -61,7 +60,7 @@ private:
     BOOL m_bBuilt = FALSE;
     BOOL m_bHovering = FALSE;
     BOOL m_bTracking = FALSE;
-    std::unique_ptr<CGdiPlusBitmapResource> m_pImage;
+    AlphaPicture m_picture;
     Surface m_dcBackground;
     Surface m_dcNormal;
     Surface m_dcPressed;
@@ -70,7 +69,6 @@ private:
     AccessibleHost m_access;
     int m_nDpi = 96;
     UINT m_nImageId = 0;
-    int m_nArtScale = 1;  // the picture's size over its size at 96 DPI
 };
 
 }  // namespace widgets

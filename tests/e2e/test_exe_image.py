@@ -137,10 +137,13 @@ def test_imports_no_dll_a_planted_copy_beside_the_exe_could_replace(image):
     assert dlls - LOADER_KNOWN_DLLS == set()
 
 
-def test_the_start_maps_no_common_controls(image):
-    """comctl32 comes with the themed controls once the panel is on screen;
-    an import would load it, with its classes and themes, before the panel."""
-    assert "comctl32.dll" not in [name.lower() for name in image.imported_dlls()]
+def test_the_start_maps_neither_common_controls_nor_gdiplus(image):
+    """comctl32 comes with the themed controls once the panel is on screen,
+    gdiplus (with the COM DLLs it imports) with the tip's first drawing; an
+    import would load either before the panel."""
+    imported = [name.lower() for name in image.imported_dlls()]
+    assert "comctl32.dll" not in imported
+    assert "gdiplus.dll" not in imported
 
 
 def test_carries_the_program_resources(image):

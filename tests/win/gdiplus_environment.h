@@ -1,24 +1,16 @@
-// GDI+ for the whole run of a Windows test program, as the application
-// starts it for its whole life. Including this header registers it once.
+// GDI+ starts itself at its first use; like the program at its exit, a
+// Windows test program ends it after the last test. Including this header
+// registers that once.
 #pragma once
-#include <windows.h>
-#include <gdiplus.h>
-
 #include <gtest/gtest.h>
+
+#include "widgets/gdiplus_session.h"
 
 namespace lumi_test {
 
 class GdiplusEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-
-private:
-    ULONG_PTR token_ = 0;
+    void TearDown() override { widgets::EndGdiPlus(); }
 };
 
 inline ::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);

@@ -100,10 +100,11 @@ protected:
     }
 
     // Normal, then hot under the resting mouse, pressed, clicked, and normal
-    // again after leaving, each checked pixel by pixel.
-    void ExpectTheThreeLooks()
+    // again after leaving, each checked pixel by pixel. The test picture is
+    // both a PNG and a 32-bit bitmap resource.
+    void ExpectTheThreeLooks(UINT picture = IDR_TEST_PICTURE)
     {
-        ASSERT_TRUE(host_.home.SetImageResource(IDR_TEST_PICTURE));
+        ASSERT_TRUE(host_.home.SetImageResource(picture));
         Show();
         ExpectLook(Capture(host_.home), kNormal, "normal");
 
@@ -234,6 +235,22 @@ TEST(ImageButtonDpi, EveryLookKeepsThePicturesPixelSize)
         ScreenDpiSetting setting(dpi);
         EXPECT_EQ(RunThisProgram("ImageButtonTest.DISABLED_LooksAtThisProcessScreenDpi", dpi), 0u) << dpi << " DPI";
     }
+}
+
+// The panel's buttons are 32-bit bitmaps: at 100 % their looks are composed
+// with GDI alone, so the panel's first paint needs neither GDI+ nor its DLL.
+// Started only by the test below, in a process of its own that has not used
+// GDI+ yet.
+TEST_F(ImageButtonTest, DISABLED_ABitmapPictureAt96DpiIsDrawnWithoutGdiPlus)
+{
+    ASSERT_EQ(::GetModuleHandleW(L"gdiplus.dll"), nullptr);
+    ExpectTheThreeLooks(IDB_TEST_PICTURE);
+    EXPECT_EQ(::GetModuleHandleW(L"gdiplus.dll"), nullptr);
+}
+
+TEST(ImageButtonWithoutGdiPlus, DrawsABitmapPictureAt96Dpi)
+{
+    EXPECT_EQ(RunThisProgram("ImageButtonTest.DISABLED_ABitmapPictureAt96DpiIsDrawnWithoutGdiPlus", 96), 0u);
 }
 
 TEST_F(ImageButtonTest, LooksAreComposedOnceOverTheFirstBackground)

@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "framework/gdi.h"
+#include "widgets/gdiplus_session.h"
 #include "resource.h"
 #include "widget_test_support.h"
 #include "widgets_test_ids.h"
@@ -38,6 +39,7 @@ Gdiplus::Status SaveClient(HWND hwnd, const wchar_t* path)
         fw::Selection selected(copy, bitmap);
         ::BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     }
+    if (!widgets::StartGdiPlus()) return Gdiplus::GdiplusNotInitialized;
     Gdiplus::Bitmap picture(bitmap, nullptr);
     return picture.Save(path, &kPngEncoder, nullptr);
 }
