@@ -42,10 +42,6 @@ BOOL CLumivaneApp::InitInstance()
     EndIfAlreadyRunning();
     RestoreBaseRampOnCrash();
 
-    // A single-threaded apartment: screen readers' calls on the controls'
-    // accessible objects arrive through this thread's message loop.
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-
     SetRegistryKey(settings::kRegistryKey);
     ChooseInterfaceLanguage();
 
@@ -53,6 +49,10 @@ BOOL CLumivaneApp::InitInstance()
     SetMainWindow(&host);
     // The panel on screen first; the host and everything else after it.
     host.ShowPanel();
+    // A single-threaded apartment: screen readers' calls on the controls'
+    // accessible objects arrive through this thread's message loop, which
+    // starts after it. Nothing of the panel's first paint uses COM.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     host.DoModal();
     SetMainWindow(nullptr);
     return FALSE;

@@ -119,15 +119,15 @@ void Form1::RegisterHotkeys()
 }
 
 // Everything the DPI decides: the outline, the skin, the controls' places
-// and sizes, the pictures and the slider. The window keeps its place only
-// where the caller puts it afterwards.
+// and sizes, the pictures and the slider. The window's own size (PanelSize)
+// and place are the caller's to set, in one move.
 void Form1::LayOut()
 {
     m_bmpMask.reset(widgets::LoadBitmapForDpi(IDB_PANEL_MASK, m_nDpi, widgets::BitmapUse::Mask));
     m_bmpSkin.reset(widgets::LoadBitmapForDpi(IDB_PANEL_SKIN, m_nDpi));
     {
         fw::ClientDC dc(hwnd());
-        widgets::SetRegionFromMask(m_bmpMask, dc, hwnd(), m_nDpi);
+        widgets::ShapeToMask(m_bmpMask, dc, hwnd());
     }
     for (const auto& control : kControlPlaces)
         widgets::PlaceChild(hwnd(), control.id, control.box, m_nDpi, control.id == IDC_LEVEL_SLIDER);
@@ -136,15 +136,23 @@ void Form1::LayOut()
     ConfigureSlider();
 }
 
+// The mask's size at the DPI; without a mask the window keeps its own.
+SIZE Form1::PanelSize() const
+{
+    const SIZE mask = fw::BitmapSize(m_bmpMask);
+    if (mask.cx > 0 && mask.cy > 0) return mask;
+    RECT window{};
+    ::GetWindowRect(hwnd(), &window);
+    return SIZE{window.right - window.left, window.bottom - window.top};
+}
+
 void Form1::PlaceAtBottomRight()
 {
-    ::GetWindowRect(hwnd(), &m_rcWindow);
-    const int w = m_rcWindow.right - m_rcWindow.left;
-    const int h = m_rcWindow.bottom - m_rcWindow.top;
-    const int x = ::GetSystemMetrics(SM_CXSCREEN) - w;
-    const int y = ::GetSystemMetrics(SM_CYSCREEN) - h - widgets::ScaleForDpi(kFromBottom, m_nDpi);
+    const SIZE size = PanelSize();
+    const int x = ::GetSystemMetrics(SM_CXSCREEN) - size.cx;
+    const int y = ::GetSystemMetrics(SM_CYSCREEN) - size.cy - widgets::ScaleForDpi(kFromBottom, m_nDpi);
     // The host shows the panel when it is ready.
-    ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, w, h, SWP_HIDEWINDOW);
+    ::SetWindowPos(hwnd(), HWND_TOPMOST, x, y, size.cx, size.cy, SWP_HIDEWINDOW);
 }
 
 void Form1::ConfigureSlider()
@@ -220,20 +228,19 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
     ::GetWindowRect(hwnd(), &panel);
     m_nDpi = widgets::UsableDpi(dpi);
     LayOut();
+    const SIZE size = PanelSize();
     POINT at{panel.left, panel.top};
     if (suggested) {
         at = POINT{suggested->left, suggested->top};
     } else {
-        RECT now{};
-        ::GetWindowRect(hwnd(), &now);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (::GetMonitorInfoW(::MonitorFromRect(&panel, MONITOR_DEFAULTTONEAREST), &monitor)) {
-            at.x = std::max(std::min<LONG>(at.x, monitor.rcMonitor.right - (now.right - now.left)), monitor.rcMonitor.left);
-            at.y = std::max(std::min<LONG>(at.y, monitor.rcMonitor.bottom - (now.bottom - now.top)), monitor.rcMonitor.top);
+            at.x = std::max(std::min<LONG>(at.x, monitor.rcMonitor.right - size.cx), monitor.rcMonitor.left);
+            at.y = std::max(std::min<LONG>(at.y, monitor.rcMonitor.bottom - size.cy), monitor.rcMonitor.top);
         }
     }
-    ::SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     if (g_pForm2) g_pForm2->SetDpi(m_nDpi);
     FollowPanel();
     ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

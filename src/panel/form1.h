@@ -64,6 +64,7 @@ protected:
 
 private:
     void LayOut();
+    SIZE PanelSize() const;
     void PlaceAtBottomRight();
     void FollowPanel();
     void ConfigureSlider();
@@ -91,7 +92,6 @@ private:
     fw::Bitmap m_bmpSkin;
     // The DPI of the display the panel is laid out for.
     int m_nDpi = 96;
-    RECT m_rcWindow{};
     CProfileBaseStore m_baseStore;
     CScreenFilter m_filter{&m_baseStore};
     bool m_bFadeTimer = false;

@@ -17,11 +17,11 @@ constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 
 // The mask is read in one go and the region built in one call: a pixel at a
 // time costs tens of milliseconds at start for the panel's mask alone.
-void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
+bool ShapeToMask(HBITMAP mask, HDC windowDC, HWND hwnd)
 {
-    // Without a mask there is no shape: the window keeps its form and place.
+    // Without a mask there is no shape: the window keeps its form.
     const SIZE size = fw::BitmapSize(mask);
-    if (size.cx <= 0 || size.cy <= 0) return;
+    if (size.cx <= 0 || size.cy <= 0) return false;
     std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -30,7 +30,7 @@ void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    if (::GetDIBits(windowDC, mask, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy) return;
+    if (::GetDIBits(windowDC, mask, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy) return false;
 
     const std::vector<MaskRun> runs = MaskRuns(pixels.data(), size.cx, size.cy);
     std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
@@ -44,12 +44,20 @@ void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
     fw::Region region(::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
                                         reinterpret_cast<const RGNDATA*>(data.data())));
     // From here on the system owns the region. A hidden window (the panel
-    // and the popup while they are made) has nothing to redraw, and laying a
-    // window out does not activate it: both cost the start time.
+    // and the popup while they are made) has nothing to redraw: a redraw
+    // would cost the start time.
     if (region && ::SetWindowRgn(hwnd, region, ::IsWindowVisible(hwnd))) region.release();
+    return true;
+}
 
+void SetRegionFromMask(HBITMAP mask, HDC windowDC, HWND hwnd, int dpi)
+{
+    // Without a mask there is no shape: the window keeps its form and place.
+    if (!ShapeToMask(mask, windowDC, hwnd)) return;
+    const SIZE size = fw::BitmapSize(mask);
     const int x = ::GetSystemMetrics(SM_CXSCREEN) - ScaleForDpi(kPlacementFromRight, dpi);
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - size.cy / 2;
+    // Laying a window out does not activate it.
     ::SetWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy, SWP_NOACTIVATE);
 }
 

@@ -7,7 +7,13 @@
 namespace widgets {
 
 // Gives `hwnd` the region of the mask's non-black pixels (grey counts as
-// inside; only exact black is cut away), sizes the window to the mask and
+// inside; only exact black is cut away) and nothing else: the window keeps
+// its size and place, for the caller to set in one move. `windowDC` is the
+// window's own DC, through which the mask's pixels are read. False, with the
+// window left as it is, for a null or invalid mask.
+bool ShapeToMask(HBITMAP mask, HDC windowDC, HWND hwnd);
+
+// The same shape; then sizes the window to the mask and
 // places it at (screen width - 700, screen height / 2 - mask height / 2),
 // the 700 scaled to `dpi` (the mask is drawn at that DPI already), at the
 // top of its group, without activating it.
