@@ -20,6 +20,7 @@ using widgets::BodyAsCaption;
 using widgets::DragWithMouse;
 using widgets::PaintSkin;
 using widgets::SetRegionFromMask;
+using widgets::ShapeToMask;
 
 constexpr wchar_t kClassName[] = L"LumivaneShapedTest";
 
@@ -241,6 +242,28 @@ TEST(SetRegionFromMask, NoMaskLeavesTheWindowAsItIs)
     EXPECT_TRUE(::EqualRect(&before, &after));
     fw::Region region(::CreateRectRgn(0, 0, 0, 0));
     EXPECT_EQ(::GetWindowRgn(window, region), ERROR);
+}
+
+// The panel sets its outline while it is laid out and its size with its
+// place, in one move: the outline alone changes neither.
+TEST(ShapeToMask, SetsTheOutlineAndLeavesSizeAndPlace)
+{
+    ShapedWindow window(IDB_TEST_SKIN, ShapedWindow::Drag::None);
+    const RECT before = WindowRect(window);
+    fw::Bitmap mask = MakeMask({"..##", "####"});
+    {
+        fw::WindowDC dc(window);
+        EXPECT_TRUE(ShapeToMask(mask, dc, window));
+        EXPECT_FALSE(ShapeToMask(nullptr, dc, window));
+    }
+    const RECT after = WindowRect(window);
+    EXPECT_TRUE(::EqualRect(&before, &after));
+    fw::Region region(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(window, region), ERROR);
+    EXPECT_FALSE(::PtInRegion(region, 0, 0));
+    EXPECT_TRUE(::PtInRegion(region, 2, 0));
+    EXPECT_TRUE(::PtInRegion(region, 0, 1));
+    EXPECT_FALSE(::PtInRegion(region, 4, 1));
 }
 
 TEST(PaintSkin, ErasePaintsTheSkinBitmap)
