@@ -75,6 +75,34 @@ private:
     HGDIOBJ previous_;
 };
 
+// 32-bit pixels of `size`, the top row first: the order GDI+ and the
+// program's own pixel loops read and write them in.
+inline BITMAPINFO TopDownBitmapInfo(SIZE size)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A DIB section of such pixels (all zero), *bits pointing at them; null
+// when no memory is left.
+inline HBITMAP CreateTopDownDib(HDC reference, SIZE size, void** bits)
+{
+    const BITMAPINFO info = TopDownBitmapInfo(size);
+    *bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(reference, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (dib && !*bits) {
+        ::DeleteObject(dib);
+        return nullptr;
+    }
+    return dib;
+}
+
 // Size of a bitmap in pixels (0 x 0 for a null or invalid handle).
 inline SIZE BitmapSize(HBITMAP bitmap)
 {

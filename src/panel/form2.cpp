@@ -84,17 +84,10 @@ void Form2::Surface::Reset()
 
 bool Form2::Surface::Create(HDC reference, SIZE size)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top-down: row 0 first, as GDI+ expects
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    dib.reset(::CreateDIBSection(reference, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    dib.reset(fw::CreateTopDownDib(reference, size, &pixels));
     dc = fw::MemoryDC(reference);
-    if (!dib || !dc || !pixels) return false;
+    if (!dib || !dc) return false;
     previous = ::SelectObject(dc, dib);
     bits = static_cast<DWORD*>(pixels);
     canvas = std::make_unique<Gdiplus::Bitmap>(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB,

@@ -34,19 +34,9 @@ DWORD MapColours(DWORD pixel, PerChannel perChannel)
 
 bool AlphaPicture::Create(SIZE size)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top row first, as GDI+ writes it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_ || !bits) {
-        bitmap_.reset();
-        return false;
-    }
+    bitmap_.reset(fw::CreateTopDownDib(nullptr, size, &bits));
+    if (!bitmap_) return false;
     bits_ = static_cast<DWORD*>(bits);
     size_ = size;
     return true;

@@ -87,16 +87,9 @@ HBITMAP ScaleBitmap(Gdiplus::Bitmap* source, SIZE size, BitmapUse use)
         return nullptr;
     if (!StartGdiPlus()) return nullptr;
     const INT fromWidth = static_cast<INT>(source->GetWidth()), fromHeight = static_cast<INT>(source->GetHeight());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top row first, as GDI+ writes it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    fw::Bitmap scaled(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!scaled || !bits) return nullptr;
+    fw::Bitmap scaled(fw::CreateTopDownDib(nullptr, size, &bits));
+    if (!scaled) return nullptr;
     {
         // A new DIB section is all zero: pictures with alpha land on black,
         // as the skins and masks are made.

@@ -23,13 +23,7 @@ bool ShapeToMask(HBITMAP mask, HDC windowDC, HWND hwnd)
     const SIZE size = fw::BitmapSize(mask);
     if (size.cx <= 0 || size.cy <= 0) return false;
     std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = fw::TopDownBitmapInfo(size);
     if (::GetDIBits(windowDC, mask, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS) != size.cy) return false;
 
     const std::vector<MaskRun> runs = MaskRuns(pixels.data(), size.cx, size.cy);

@@ -44,13 +44,7 @@ inline Pixels ReadBitmap(int id)
     fw::Bitmap bitmap(::LoadBitmapW(Module(), MAKEINTRESOURCEW(id)));
     SIZE size = fw::BitmapSize(bitmap);
     if (size.cx <= 0 || size.cy <= 0) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = fw::TopDownBitmapInfo(size);
     out.bgra.resize(static_cast<size_t>(size.cx) * size.cy);
     fw::ScreenDC screen;
     if (::GetDIBits(screen, bitmap, 0, size.cy, out.bgra.data(), &info, DIB_RGB_COLORS) != size.cy) {

@@ -28,13 +28,7 @@ Pixels Read(HBITMAP bitmap)
     Pixels p;
     p.size = fw::BitmapSize(bitmap);
     p.bgra.resize(static_cast<size_t>(p.size.cx) * p.size.cy);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = p.size.cx;
-    info.bmiHeader.biHeight = -p.size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = fw::TopDownBitmapInfo(p.size);
     fw::ScreenDC screen;
     EXPECT_EQ(::GetDIBits(screen, bitmap, 0, p.size.cy, p.bgra.data(), &info, DIB_RGB_COLORS), p.size.cy);
     return p;
