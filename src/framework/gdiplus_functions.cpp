@@ -1,8 +1,7 @@
 // The functions of gdiplus.dll the program and its tests call, defined here
 // in place of its import library (the build links this wherever "gdiplus" is
-// named): the DLL, and the COM and shell DLLs it brings with it, are loaded
-// from the system folder at the first call instead of before WinMain. The
-// panel's first paint draws no GDI+. Without the DLL every call reports
+// named): the DLL is loaded from the system folder at the first call instead
+// of being mapped before WinMain, as the panel's first paint draws no GDI+. Without the DLL every call reports
 // GdiplusNotInitialized and nothing is drawn with it; the memory functions
 // fall back to the C heap so that the C++ classes still construct.
 #include <windows.h>
@@ -22,8 +21,9 @@ HMODULE GdiPlus()
 }
 
 // Looks the function up at its first call and keeps it in `slot` (threads
-// that race only look it up twice). A plain pointer rather than a guarded
-// static: some forty functions, each a few instructions.
+// that race only look it up twice). An atomic slot rather than a guarded
+// static: the guard's code in each of some forty functions would make the
+// exe several kilobytes larger.
 template <typename Function>
 Function Bound(std::atomic<Function>& slot, const char* name)
 {
@@ -82,7 +82,8 @@ VOID WINGDIPAPI GdipFree(VOID* block)
 LUMI_GDIPLUS(GdipBitmapGetPixel, (GpBitmap* a, INT b, INT c, ARGB* d), (a, b, c, d))
 LUMI_GDIPLUS(GdipBitmapLockBits, (GpBitmap* a, const GpRect* b, UINT c, PixelFormat d, BitmapData* e), (a, b, c, d, e))
 LUMI_GDIPLUS(GdipBitmapUnlockBits, (GpBitmap* a, BitmapData* b), (a, b))
-LUMI_GDIPLUS(GdipCloneBitmapAreaI, (INT a, INT b, INT c, INT d, PixelFormat e, GpBitmap* f, GpBitmap** g), (a, b, c, d, e, f, g))
+LUMI_GDIPLUS(GdipCloneBitmapAreaI, (INT a, INT b, INT c, INT d, PixelFormat e, GpBitmap* f, GpBitmap** g),
+             (a, b, c, d, e, f, g))
 LUMI_GDIPLUS(GdipCloneBrush, (GpBrush* a, GpBrush** b), (a, b))
 LUMI_GDIPLUS(GdipCloneImage, (GpImage* a, GpImage** b), (a, b))
 LUMI_GDIPLUS(GdipCreateBitmapFromFile, (const WCHAR* a, GpBitmap** b), (a, b))
@@ -100,14 +101,21 @@ LUMI_GDIPLUS(GdipDeleteGraphics, (GpGraphics* a), (a))
 LUMI_GDIPLUS(GdipDisposeImage, (GpImage* a), (a))
 LUMI_GDIPLUS(GdipDisposeImageAttributes, (GpImageAttributes* a), (a))
 LUMI_GDIPLUS(GdipDrawImageRectI, (GpGraphics* a, GpImage* b, INT c, INT d, INT e, INT f), (a, b, c, d, e, f))
-LUMI_GDIPLUS(GdipDrawImageRectRectI, (GpGraphics* a, GpImage* b, INT c, INT d, INT e, INT f, INT g, INT h, INT i, INT j, GpUnit k, const GpImageAttributes* l, DrawImageAbort m, VOID* n), (a, b, c, d, e, f, g, h, i, j, k, l, m, n))
-LUMI_GDIPLUS(GdipDrawString, (GpGraphics* a, const WCHAR* b, INT c, const GpFont* d, const RectF* e, const GpStringFormat* f, const GpBrush* g), (a, b, c, d, e, f, g))
+LUMI_GDIPLUS(GdipDrawImageRectRectI,
+             (GpGraphics* a, GpImage* b, INT c, INT d, INT e, INT f, INT g, INT h, INT i, INT j, GpUnit k,
+              const GpImageAttributes* l, DrawImageAbort m, VOID* n),
+             (a, b, c, d, e, f, g, h, i, j, k, l, m, n))
+LUMI_GDIPLUS(GdipDrawString,
+             (GpGraphics* a, const WCHAR* b, INT c, const GpFont* d, const RectF* e, const GpStringFormat* f,
+              const GpBrush* g),
+             (a, b, c, d, e, f, g))
 LUMI_GDIPLUS(GdipFlush, (GpGraphics* a, GpFlushIntention b), (a, b))
 LUMI_GDIPLUS(GdipGetImageGraphicsContext, (GpImage* a, GpGraphics** b), (a, b))
 LUMI_GDIPLUS(GdipGetImageHeight, (GpImage* a, UINT* b), (a, b))
 LUMI_GDIPLUS(GdipGetImagePixelFormat, (GpImage* a, PixelFormat* b), (a, b))
 LUMI_GDIPLUS(GdipGetImageWidth, (GpImage* a, UINT* b), (a, b))
-LUMI_GDIPLUS(GdipSaveImageToFile, (GpImage* a, const WCHAR* b, const CLSID* c, const EncoderParameters* d), (a, b, c, d))
+LUMI_GDIPLUS(GdipSaveImageToFile, (GpImage* a, const WCHAR* b, const CLSID* c, const EncoderParameters* d),
+             (a, b, c, d))
 LUMI_GDIPLUS(GdipSetCompositingMode, (GpGraphics* a, CompositingMode b), (a, b))
 LUMI_GDIPLUS(GdipSetImageAttributesWrapMode, (GpImageAttributes* a, WrapMode b, ARGB c, BOOL d), (a, b, c, d))
 LUMI_GDIPLUS(GdipSetInterpolationMode, (GpGraphics* a, InterpolationMode b), (a, b))

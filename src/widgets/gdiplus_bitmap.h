@@ -24,8 +24,8 @@ protected:
 };
 
 // A bitmap decoded from a "PNG" resource, or copied from a 32-bit bitmap
-// resource whose fourth byte is alpha (the pictures shown at start, which
-// then need no decoder). GDI+ may read a PNG's encoded bytes at any time, so
+// resource whose fourth byte is alpha (which needs no decoder: the image
+// button's pictures when they are scaled to another DPI). GDI+ may read a PNG's encoded bytes at any time, so
 // they are kept in a locked global block that is released only after the
 // bitmap.
 class CGdiPlusBitmapResource : public CGdiPlusBitmap {
