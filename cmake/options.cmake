@@ -22,6 +22,10 @@ if(WIN32)
     # zero-filled variables (the 155 KB ramp table) into the file as
     # initialised data instead of leaving them to .bss.
     target_compile_options(lumi_options INTERFACE -ffunction-sections)
+    # ole32, oleaut32 and shell32 are bound at their first call
+    # (framework/com_shell_functions.cpp): their headers then declare the
+    # functions without dllimport, as they do for the DLLs' own sources.
+    target_compile_definitions(lumi_options INTERFACE _OLE32_ _OLEAUT32_ _SHELL32_)
     # Windows 7 headers: NOTIFYICONDATAW is then the full 956-byte record.
     target_compile_definitions(lumi_options INTERFACE
         UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX)

@@ -1,13 +1,13 @@
 // The functions of gdiplus.dll the program and its tests call, defined here
 // in place of its import library (the build links this wherever "gdiplus" is
 // named): the DLL is loaded from the system folder at the first call instead
-// of being mapped before WinMain, as the panel's first paint draws no GDI+. Without the DLL every call reports
-// GdiplusNotInitialized and nothing is drawn with it; the memory functions
-// fall back to the C heap so that the C++ classes still construct.
+// of being mapped before WinMain, as the panel's first paint draws no GDI+.
+// Without the DLL every call reports GdiplusNotInitialized and nothing is
+// drawn with it; the memory functions fall back to the C heap so that the
+// C++ classes still construct.
 #include <windows.h>
 #include <gdiplus.h>
 
-#include <atomic>
 #include <cstdlib>
 
 #include "framework/system_library.h"
@@ -20,28 +20,13 @@ HMODULE GdiPlus()
     return module;
 }
 
-// Looks the function up at its first call and keeps it in `slot` (threads
-// that race only look it up twice). An atomic slot rather than a guarded
-// static: the guard's code in each of some forty functions would make the
-// exe several kilobytes larger.
-template <typename Function>
-Function Bound(std::atomic<Function>& slot, const char* name)
-{
-    Function function = slot.load(std::memory_order_relaxed);
-    if (!function) {
-        function = fw::SystemFunction<Function>(GdiPlus(), name);
-        slot.store(function, std::memory_order_relaxed);
-    }
-    return function;
-}
-
 }  // namespace
 
 // Function types as the headers declare them: a definition here that
 // differs does not compile.
-#define LUMI_GDIPLUS_BIND(name)                                       \
-    static std::atomic<decltype(&name)> slot{nullptr};                \
-    const auto function = Bound(slot, #name)
+#define LUMI_GDIPLUS_BIND(name)                        \
+    static std::atomic<decltype(&name)> slot{nullptr}; \
+    const auto function = fw::BoundFunction(slot, GdiPlus(), #name)
 
 #define LUMI_GDIPLUS(name, parameters, arguments)                              \
     GpStatus WINGDIPAPI name parameters                                        \

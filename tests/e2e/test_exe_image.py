@@ -137,13 +137,14 @@ def test_imports_no_dll_a_planted_copy_beside_the_exe_could_replace(image):
     assert dlls - LOADER_KNOWN_DLLS == set()
 
 
-def test_the_start_maps_neither_common_controls_nor_gdiplus(image):
+def test_the_start_maps_no_dll_the_first_paint_does_not_need(image):
     """comctl32 comes with the themed controls once the panel is on screen,
-    gdiplus (with the COM DLLs it imports) with the tip's first drawing; an
-    import would load either before the panel."""
-    imported = [name.lower() for name in image.imported_dlls()]
-    assert "comctl32.dll" not in imported
-    assert "gdiplus.dll" not in imported
+    gdiplus with the tip's first drawing, ole32 and oleaut32 with COM's
+    apartment after the panel, shell32 with the tray icon: an import would
+    map each (with what it imports) before the panel."""
+    imported = {name.lower() for name in image.imported_dlls()}
+    deferred = {"comctl32.dll", "gdiplus.dll", "ole32.dll", "oleaut32.dll", "shell32.dll"}
+    assert not imported & deferred
 
 
 def test_carries_the_program_resources(image):
