@@ -44,62 +44,76 @@ bool AlphaPicture::Create(SIZE size)
 
 AlphaPicture AlphaPicture::FromResource(UINT id, int artScale, int dpi)
 {
-    AlphaPicture picture;
     if (::FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_BITMAP)) {
         fw::Bitmap dib(static_cast<HBITMAP>(
             ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         DIBSECTION section{};
         if (!dib || ::GetObjectW(dib, sizeof section, &section) != sizeof section ||
             section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits)
-            return picture;
+            return AlphaPicture();
         const SIZE own{section.dsBm.bmWidth, section.dsBm.bmHeight};
-        // At its own size the bitmap only needs its colours premultiplied.
-        if (DrawnSize(own, artScale, dpi) == own) {
-            if (!picture.Create(own)) return picture;
-            const bool bottomUp = section.dsBmih.biHeight > 0;
-            const auto* rows = static_cast<const BYTE*>(section.dsBm.bmBits);
-            for (int y = 0; y < own.cy; ++y) {
-                const auto* from = reinterpret_cast<const DWORD*>(
-                    rows + static_cast<size_t>(bottomUp ? own.cy - 1 - y : y) * section.dsBm.bmWidthBytes);
-                std::transform(from, from + own.cx, picture.bits_ + static_cast<size_t>(y) * own.cx, [](DWORD p) {
-                    return MapColours(p, [](DWORD c, DWORD a) { return (c * a + kFull / 2) / kFull; });
-                });
-            }
-            return picture;
-        }
+        AlphaPicture picture;
+        if (DrawnSize(own, artScale, dpi) == own)
+            return picture.CopyPremultiplied(section) ? std::move(picture) : AlphaPicture();
     }
 
     CGdiPlusBitmapResource source;
-    if (!source.LoadFromResource(id)) return picture;
+    if (!source.LoadFromResource(id)) return AlphaPicture();
     Gdiplus::Bitmap& from = *source.Get();
     const SIZE own{static_cast<LONG>(from.GetWidth()), static_cast<LONG>(from.GetHeight())};
     const SIZE drawn = DrawnSize(own, artScale, dpi);
+    AlphaPicture picture;
     if (drawn.cx <= 0 || drawn.cy <= 0 || !picture.Create(drawn)) return AlphaPicture();
-    if (drawn == own) {
-        // GDI+ converts straight into the section, pixel for pixel.
-        Gdiplus::Rect all(0, 0, own.cx, own.cy);
-        Gdiplus::BitmapData into{};
-        into.Width = static_cast<UINT>(own.cx);
-        into.Height = static_cast<UINT>(own.cy);
-        into.Stride = own.cx * 4;
-        into.PixelFormat = PixelFormat32bppPARGB;
-        into.Scan0 = picture.bits_;
-        if (from.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                          PixelFormat32bppPARGB, &into) != Gdiplus::Ok)
-            return AlphaPicture();
-        from.UnlockBits(&into);
-        return picture;
+    const bool drawnOk = drawn == own ? picture.ConvertFrom(from) : picture.ScaleFrom(from);
+    return drawnOk ? std::move(picture) : AlphaPicture();
+}
+
+// At its own size a 32-bit bitmap only needs its colours premultiplied.
+bool AlphaPicture::CopyPremultiplied(const DIBSECTION& section)
+{
+    const SIZE own{section.dsBm.bmWidth, section.dsBm.bmHeight};
+    if (!Create(own)) return false;
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    const auto* rows = static_cast<const BYTE*>(section.dsBm.bmBits);
+    for (int y = 0; y < own.cy; ++y) {
+        const auto* from = reinterpret_cast<const DWORD*>(
+            rows + static_cast<size_t>(bottomUp ? own.cy - 1 - y : y) * section.dsBm.bmWidthBytes);
+        std::transform(from, from + own.cx, bits_ + static_cast<size_t>(y) * own.cx, [](DWORD p) {
+            return MapColours(p, [](DWORD c, DWORD a) { return (c * a + kFull / 2) / kFull; });
+        });
     }
-    Gdiplus::Bitmap target(drawn.cx, drawn.cy, drawn.cx * 4, PixelFormat32bppPARGB,
-                           reinterpret_cast<BYTE*>(picture.bits_));
+    return true;
+}
+
+// GDI+ converts straight into the section, pixel for pixel.
+bool AlphaPicture::ConvertFrom(Gdiplus::Bitmap& from)
+{
+    Gdiplus::Rect all(0, 0, size_.cx, size_.cy);
+    Gdiplus::BitmapData into{};
+    into.Width = static_cast<UINT>(size_.cx);
+    into.Height = static_cast<UINT>(size_.cy);
+    into.Stride = size_.cx * 4;
+    into.PixelFormat = PixelFormat32bppPARGB;
+    into.Scan0 = bits_;
+    if (from.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
+                      &into) != Gdiplus::Ok)
+        return false;
+    from.UnlockBits(&into);
+    return true;
+}
+
+bool AlphaPicture::ScaleFrom(Gdiplus::Bitmap& from)
+{
+    Gdiplus::Bitmap target(size_.cx, size_.cy, size_.cx * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(bits_));
     Gdiplus::Graphics graphics(&target);
     graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    if (graphics.DrawImage(&from, Gdiplus::Rect(0, 0, drawn.cx, drawn.cy), 0, 0, own.cx, own.cy,
-                           Gdiplus::UnitPixel) != Gdiplus::Ok)
-        return AlphaPicture();
+    const INT width = static_cast<INT>(from.GetWidth()), height = static_cast<INT>(from.GetHeight());
+    if (graphics.DrawImage(&from, Gdiplus::Rect(0, 0, size_.cx, size_.cy), 0, 0, width, height, Gdiplus::UnitPixel) !=
+        Gdiplus::Ok)
+        return false;
     graphics.Flush(Gdiplus::FlushIntentionSync);
-    return picture;
+    return true;
 }
 
 // On premultiplied colours: (1.05 c + 0.05) a, capped at a.

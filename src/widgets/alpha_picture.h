@@ -7,6 +7,10 @@
 
 #include "framework/gdi.h"
 
+namespace Gdiplus {
+class Bitmap;
+}
+
 namespace widgets {
 
 class AlphaPicture {
@@ -34,6 +38,11 @@ public:
 
 private:
     bool Create(SIZE size);
+    // The section's pixels at its size; or, into a picture made by Create,
+    // a GDI+ bitmap's at the same size or scaled to the picture's.
+    bool CopyPremultiplied(const DIBSECTION& section);
+    bool ConvertFrom(Gdiplus::Bitmap& from);
+    bool ScaleFrom(Gdiplus::Bitmap& from);
 
     fw::Bitmap bitmap_;
     DWORD* bits_ = nullptr;  // size_.cx * size_.cy pixels, top row first
