@@ -28,7 +28,8 @@ BOOL CCGdipButton::SetImageResource(UINT id)
 {
     m_nImageId = id;
     int artScale = 1;
-    m_picture = AlphaPicture::FromResource(ArtResourceForDpi(id, m_nDpi, &artScale), artScale, m_nDpi);
+    const UINT art = ArtResourceForDpi(id, m_nDpi, &artScale);  // before artScale is read
+    m_picture = AlphaPicture::FromResource(art, artScale, m_nDpi);
     if (!m_picture && artScale > 1) m_picture = AlphaPicture::FromResource(id, 1, m_nDpi);
     return static_cast<bool>(m_picture);
 }

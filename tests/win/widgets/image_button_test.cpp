@@ -10,6 +10,7 @@
 
 #include "framework/gdi.h"
 #include "framework/handle.h"
+#include "widgets/dpi_scale.h"
 
 #include "resource.h"
 #include "widget_test_support.h"
@@ -251,6 +252,33 @@ TEST_F(ImageButtonTest, DISABLED_ABitmapPictureAt96DpiIsDrawnWithoutGdiPlus)
 TEST(ImageButtonWithoutGdiPlus, DrawsABitmapPictureAt96Dpi)
 {
     EXPECT_EQ(RunThisProgram("ImageButtonTest.DISABLED_ABitmapPictureAt96DpiIsDrawnWithoutGdiPlus", 96), 0u);
+}
+
+// Above 96 DPI the button draws its picture's 200 % form at the picture's
+// size at that DPI: the program's round logo fills its button, corners
+// left to the background, as at 100 % (drawn any larger, its middle would
+// reach the button's far corner).
+TEST_F(ImageButtonTest, DrawsTheProgramsPictureAtItsSizeForTheDpi)
+{
+    const fw::Bitmap logo(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_LOGO)));
+    const SIZE logoSize = fw::BitmapSize(logo);
+    ASSERT_GT(logoSize.cx, 0);
+    Show();
+    ::SetWindowPos(host_, nullptr, 0, 0, 240, 200, SWP_NOMOVE | SWP_NOZORDER);
+    for (int dpi : {96, 144, 192}) {
+        ::SetWindowPos(host_.home, nullptr, kButtonX, kButtonY, widgets::ScaleForDpi(logoSize.cx, dpi),
+                       widgets::ScaleForDpi(logoSize.cy, dpi), SWP_NOZORDER);
+        host_.home.SetDpi(dpi);
+        ASSERT_TRUE(host_.home.SetImageResource(IDB_LOGO)) << dpi;
+        ::RedrawWindow(host_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump(100);
+        const Pixels shown = Capture(host_.home);
+        const int right = shown.width - 1, bottom = shown.height - 1;
+        for (const POINT corner : {POINT{0, 0}, POINT{right, 0}, POINT{0, bottom}, POINT{right, bottom}})
+            EXPECT_TRUE(Near(shown.at(corner.x, corner.y), kBg, kTolerance))
+                << dpi << " DPI, " << corner.x << ", " << corner.y;
+        EXPECT_FALSE(Near(shown.at(right / 2, bottom / 2), kBg, kTolerance)) << dpi << " DPI, middle";
+    }
 }
 
 TEST_F(ImageButtonTest, LooksAreComposedOnceOverTheFirstBackground)
